@@ -1,0 +1,494 @@
+#include "Controls.h"
+
+#include "DragDrop.h"
+#include "Surface.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+
+namespace {
+
+QRect ToQRect(const TRect& R)
+{
+    return QRect(R.Left, R.Top, R.Width(), R.Height());
+}
+
+TRect FromQRect(const QRect& R)
+{
+    return Bounds(R.x(), R.y(), R.width(), R.height());
+}
+
+const char* const ControlProperty = "TWinControl";
+
+} // namespace
+
+Qt::CursorShape ToQtCursor(TCursor Cursor)
+{
+    switch (Cursor) {
+    case crDrag: return Qt::DragMoveCursor;
+    case crNoDrop: return Qt::ForbiddenCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+TObject* TDragControlObject::Source() const
+{
+    return Control_;
+}
+
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner)
+{
+    Font_.OnChange = TNotifyEvent(this, &TControl::FontChange);
+}
+
+TControl::~TControl()
+{
+    TDragManager::Instance().ControlDestroyed(this);
+    if (Parent_)
+        SetParent(nullptr);
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    if (ALeft == Left_ && ATop == Top_ && AWidth == Width_ && AHeight == Height_)
+        return;
+    TRect Old = BoundsRect();
+    Left_ = ALeft;
+    Top_ = ATop;
+    Width_ = AWidth;
+    Height_ = AHeight;
+    BoundsChanged(Old);
+}
+
+void TControl::BoundsChanged(const TRect& Old)
+{
+    if (Parent_ && Visible_) {
+        Parent_->InvalidateRect(Old);
+        Parent_->InvalidateRect(BoundsRect());
+    }
+}
+
+void TControl::SetParent(TWinControl* Value)
+{
+    if (Parent_ == Value)
+        return;
+    if (Parent_)
+        Parent_->RemoveControl(this);
+    if (Value)
+        Value->InsertControl(this);
+}
+
+void TControl::SetVisible(bool Value)
+{
+    if (Visible_ == Value)
+        return;
+    Visible_ = Value;
+    if (Parent_)
+        Parent_->InvalidateRect(BoundsRect());
+}
+
+void TControl::SetEnabled(bool Value)
+{
+    Enabled_ = Value;
+}
+
+void TControl::SetAlign(TAlign Value)
+{
+    if (Align_ == Value)
+        return;
+    Align_ = Value;
+    if (Parent_)
+        Parent_->Realign();
+}
+
+void TControl::SetParentFont(bool Value)
+{
+    ParentFont_ = Value;
+    if (ParentFont_ && Parent_)
+        Font_.Assign(*Parent_->Font());
+}
+
+bool TControl::Dragging() const
+{
+    return TDragManager::Instance().DragControl() == this;
+}
+
+TPoint TControl::ClientOrigin() const
+{
+    TPoint Origin = Parent_ ? Parent_->ClientOrigin() : TPoint {};
+    return { Origin.X + Left_, Origin.Y + Top_ };
+}
+
+TPoint TControl::ScreenToClient(TPoint Point) const
+{
+    TPoint Origin = ClientOrigin();
+    return { Point.X - Origin.X, Point.Y - Origin.Y };
+}
+
+TPoint TControl::ClientToScreen(TPoint Point) const
+{
+    TPoint Origin = ClientOrigin();
+    return { Point.X + Origin.X, Point.Y + Origin.Y };
+}
+
+void TControl::Invalidate()
+{
+    if (Parent_ && Visible_)
+        Parent_->InvalidateRect(BoundsRect());
+}
+
+TGraphicControl::TGraphicControl(TComponent* AOwner)
+    : TControl(AOwner)
+{
+}
+
+void TGraphicControl::PaintOn(QPainter& Painter)
+{
+    Canvas_.Bind(&Painter, { Left(), Top() }, BoundsRect());
+    Paint();
+    Canvas_.Unbind();
+}
+
+TWinControl::TWinControl(TComponent* AOwner)
+    : TControl(AOwner)
+{
+}
+
+TWinControl::~TWinControl()
+{
+    for (auto* C : Controls_) {
+        C->Parent_ = nullptr;
+        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->Handle_)
+            W->Handle_->setParent(nullptr);
+    }
+    Controls_.clear();
+    if (Parent())
+        SetParent(nullptr);
+    delete Handle_;
+}
+
+void TWinControl::SetHandle(QWidget* Widget)
+{
+    Handle_ = Widget;
+    Handle_->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+    Handle_->setGeometry(ToQRect(BoundsRect()));
+    Handle_->setFont(Font()->ToQFont());
+}
+
+TWinControl* TWinControl::FromWidget(QWidget* Widget)
+{
+    for (; Widget; Widget = Widget->parentWidget()) {
+        QVariant V = Widget->property(ControlProperty);
+        if (V.isValid())
+            return static_cast<TWinControl*>(V.value<void*>());
+    }
+    return nullptr;
+}
+
+void TWinControl::SetTabOrder(int Value)
+{
+    TabOrder_ = Value;
+    if (Parent())
+        Parent()->UpdateTabOrder();
+}
+
+void TWinControl::UpdateTabOrder()
+{
+    std::vector<TWinControl*> Ordered;
+    for (auto* C : Controls_)
+        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->TabOrder_ >= 0 && W->Handle_)
+            Ordered.push_back(W);
+    std::stable_sort(Ordered.begin(), Ordered.end(), [](auto* A, auto* B) { return A->TabOrder_ < B->TabOrder_; });
+    for (size_t I = 1; I < Ordered.size(); ++I)
+        QWidget::setTabOrder(Ordered[I - 1]->Handle_, Ordered[I]->Handle_);
+}
+
+void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (Handle_ && Parent())
+        Handle_->setGeometry(ToQRect(BoundsRect()));
+}
+
+void TWinControl::SetParent(TWinControl* Value)
+{
+    TControl::SetParent(Value);
+    if (!Handle_)
+        return;
+    Handle_->setParent(Value ? Value->Handle_ : nullptr);
+    if (Value) {
+        Handle_->setGeometry(ToQRect(BoundsRect()));
+        Handle_->setVisible(Visible());
+    }
+}
+
+void TWinControl::SetVisible(bool Value)
+{
+    TControl::SetVisible(Value);
+    if (Handle_ && Parent())
+        Handle_->setVisible(Value);
+}
+
+void TWinControl::SetEnabled(bool Value)
+{
+    TControl::SetEnabled(Value);
+    if (Handle_)
+        Handle_->setEnabled(Value);
+}
+
+void TWinControl::SetCursor(TCursor Value)
+{
+    TControl::SetCursor(Value);
+    if (Handle_)
+        Handle_->setCursor(ToQtCursor(Value));
+}
+
+TPoint TWinControl::ClientOrigin() const
+{
+    if (!Handle_)
+        return TControl::ClientOrigin();
+    QPoint P = Handle_->mapToGlobal(QPoint(0, 0));
+    return { P.x(), P.y() };
+}
+
+int TWinControl::ClientWidth() const
+{
+    return Handle_ ? Handle_->width() : Width();
+}
+
+int TWinControl::ClientHeight() const
+{
+    return Handle_ ? Handle_->height() : Height();
+}
+
+void TWinControl::FontChanged()
+{
+    if (Handle_)
+        Handle_->setFont(Font()->ToQFont());
+    for (auto* C : Controls_)
+        if (C->ParentFont_)
+            C->Font_.Assign(*Font());
+}
+
+void TWinControl::InsertControl(TControl* Control)
+{
+    Controls_.push_back(Control);
+    Control->Parent_ = this;
+    if (Control->ParentFont_)
+        Control->Font_.Assign(*Font());
+    if (Control->Align() != alNone)
+        Realign();
+    if (!dynamic_cast<TWinControl*>(Control))
+        Control->Invalidate();
+}
+
+void TWinControl::RemoveControl(TControl* Control)
+{
+    if (!dynamic_cast<TWinControl*>(Control))
+        Control->Invalidate();
+    std::erase(Controls_, Control);
+    Control->Parent_ = nullptr;
+}
+
+TGraphicControl* TWinControl::GraphicControlAt(TPoint ClientPoint) const
+{
+    for (auto It = Controls_.rbegin(); It != Controls_.rend(); ++It) {
+        auto* G = dynamic_cast<TGraphicControl*>(*It);
+        if (G && G->Visible() && G->Enabled() && G->BoundsRect().Contains(ClientPoint))
+            return G;
+    }
+    return nullptr;
+}
+
+void TWinControl::InvalidateRect(const TRect& Rect)
+{
+    if (Rect.IsEmpty())
+        return;
+    Invalidated_.push_back(Rect);
+    if (Handle_)
+        Handle_->update(ToQRect(Rect));
+}
+
+void TWinControl::Invalidate()
+{
+    InvalidateRect(Bounds(0, 0, ClientWidth(), ClientHeight()));
+}
+
+std::vector<TRect> TWinControl::TakeInvalidated()
+{
+    return std::exchange(Invalidated_, {});
+}
+
+void TWinControl::Realign()
+{
+    TRect Client = Bounds(0, 0, ClientWidth(), ClientHeight());
+    for (auto* C : Controls_) {
+        switch (C->Align()) {
+        case alTop:
+            C->SetBounds(Client.Left, Client.Top, Client.Width(), C->Height());
+            Client.Top += C->Height();
+            break;
+        case alBottom:
+            C->SetBounds(Client.Left, Client.Bottom - C->Height(), Client.Width(), C->Height());
+            Client.Bottom -= C->Height();
+            break;
+        case alClient:
+            C->SetBounds(Client.Left, Client.Top, Client.Width(), Client.Height());
+            break;
+        default: break;
+        }
+    }
+}
+
+TCustomControl::TCustomControl(TComponent* AOwner)
+    : TWinControl(AOwner)
+{
+    SetHandle(new TSurface(this));
+}
+
+TCustomControl::TCustomControl(TComponent* AOwner, TSurface* Surface)
+    : TWinControl(AOwner)
+{
+    SetHandle(Surface);
+}
+
+void TCustomControl::SetColor(TColor Value)
+{
+    if (Color_ == Value)
+        return;
+    Color_ = Value;
+    Invalidate();
+}
+
+void TCustomControl::FontChanged()
+{
+    TWinControl::FontChanged();
+    Canvas_.Font()->Assign(*Font());
+}
+
+void TCustomControl::PaintClient(QPainter& Painter, const TRect& Rect)
+{
+    Canvas_.Bind(&Painter, {}, {});
+    Canvas_.Brush()->SetColor(Color_);
+    Canvas_.Brush()->SetStyle(bsSolid);
+    Canvas_.FillRect(Rect);
+    for (int I = 0; I < ControlCount(); ++I) {
+        auto* G = dynamic_cast<TGraphicControl*>(Controls(I));
+        if (!G || !G->Visible())
+            continue;
+        TRect R = G->BoundsRect();
+        if (R.Left < Rect.Right && Rect.Left < R.Right && R.Top < Rect.Bottom && Rect.Top < R.Bottom)
+            G->PaintOn(Painter);
+    }
+    Canvas_.Unbind();
+}
+
+void TCustomControl::MouseDown(bool LeftButton, TPoint Point)
+{
+    TGraphicControl* Target = GraphicControlAt(Point);
+    if (LeftButton && Target && Target->DragMode() == dmAutomatic)
+        TDragManager::Instance().BeginDrag(Target);
+}
+
+void TCustomControl::MouseMove(TShiftState Shift, TPoint Point)
+{
+    if (TDragManager::Instance().Dragging())
+        return;
+    if (TGraphicControl* Target = GraphicControlAt(Point))
+        Target->OnMouseMove(Target, Shift, Point.X - Target->Left(), Point.Y - Target->Top());
+    else
+        OnMouseMove(this, Shift, Point.X, Point.Y);
+}
+
+TSurface::TSurface(TCustomControl* Control, QWidget* Parent)
+    : QWidget(Parent)
+    , Control_(Control)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+qint64 TSurface::TakePaintedPixels()
+{
+    return std::exchange(PaintedPixels_, 0);
+}
+
+void TSurface::paintEvent(QPaintEvent* Event)
+{
+    QPainter Painter(this);
+    for (const QRect& R : Event->region())
+        PaintedPixels_ += static_cast<qint64>(R.width()) * R.height();
+    Control_->PaintClient(Painter, FromQRect(Event->rect()));
+}
+
+namespace {
+
+TShiftState ShiftOf(const QMouseEvent* Event)
+{
+    TShiftState S = 0;
+    if (Event->modifiers() & Qt::ShiftModifier)
+        S |= ssShift;
+    if (Event->modifiers() & Qt::ControlModifier)
+        S |= ssCtrl;
+    if (Event->modifiers() & Qt::AltModifier)
+        S |= ssAlt;
+    if (Event->buttons() & Qt::LeftButton)
+        S |= ssLeft;
+    if (Event->buttons() & Qt::RightButton)
+        S |= ssRight;
+    if (Event->buttons() & Qt::MiddleButton)
+        S |= ssMiddle;
+    return S;
+}
+
+TPoint PointOf(const QMouseEvent* Event)
+{
+    QPoint P = Event->position().toPoint();
+    return { P.x(), P.y() };
+}
+
+} // namespace
+
+void TSurface::mousePressEvent(QMouseEvent* Event)
+{
+    Control_->MouseDown(Event->button() == Qt::LeftButton, PointOf(Event));
+}
+
+void TSurface::mouseDoubleClickEvent(QMouseEvent* Event)
+{
+    Control_->MouseDown(Event->button() == Qt::LeftButton, PointOf(Event));
+}
+
+void TSurface::mouseMoveEvent(QMouseEvent* Event)
+{
+    Control_->MouseMove(ShiftOf(Event), PointOf(Event));
+}
+
+void TSurface::resizeEvent(QResizeEvent*)
+{
+    Control_->Realign();
+}
+
+TPoint TMouse::CursorPos() const
+{
+    QPoint P = QCursor::pos();
+    return { P.x(), P.y() };
+}
+
+void TMouse::SetCursorPos(TPoint Value)
+{
+    QCursor::setPos(Value.X, Value.Y);
+}
+
+namespace {
+TMouse TheMouse;
+}
+
+TMouse* Mouse = &TheMouse;

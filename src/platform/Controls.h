@@ -1,0 +1,241 @@
+#pragma once
+
+#include "Classes.h"
+#include "Graphics.h"
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QWidget;
+class TWinControl;
+class TControl;
+
+enum TCursor : int {
+    crDefault = 0,
+    crArrow = -2,
+    crDrag = -12,
+    crNoDrop = -13,
+    crHandPoint = -21,
+};
+
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+enum TShiftStateFlag : unsigned {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+    ssDouble = 64,
+};
+using TShiftState = unsigned;
+
+// What a drag carries. The layer makes one for a control's drag when its
+// OnStartDrag leaves the object unset.
+class TDragObject : public TObject {
+public:
+    virtual TObject* Source() const = 0;
+};
+
+class TDragControlObject : public TDragObject {
+public:
+    explicit TDragControlObject(TControl* Control) : Control_(Control) { }
+    TObject* Source() const override;
+    TControl* Control() const { return Control_; }
+
+private:
+    TControl* Control_;
+};
+
+using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
+using TDragOverEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    int Left() const { return Left_; }
+    int Top() const { return Top_; }
+    int Width() const { return Width_; }
+    int Height() const { return Height_; }
+    void SetLeft(int Value) { SetBounds(Value, Top_, Width_, Height_); }
+    void SetTop(int Value) { SetBounds(Left_, Value, Width_, Height_); }
+    void SetWidth(int Value) { SetBounds(Left_, Top_, Value, Height_); }
+    void SetHeight(int Value) { SetBounds(Left_, Top_, Width_, Value); }
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    TRect BoundsRect() const { return Bounds(Left_, Top_, Width_, Height_); }
+
+    TWinControl* Parent() const { return Parent_; }
+    virtual void SetParent(TWinControl* Value);
+
+    bool Visible() const { return Visible_; }
+    virtual void SetVisible(bool Value);
+    bool Enabled() const { return Enabled_; }
+    virtual void SetEnabled(bool Value);
+    TCursor Cursor() const { return Cursor_; }
+    virtual void SetCursor(TCursor Value) { Cursor_ = Value; }
+    TAlign Align() const { return Align_; }
+    void SetAlign(TAlign Value);
+
+    TFont* Font() { return &Font_; }
+    // While set, the control takes its parent's font.
+    bool ParentFont() const { return ParentFont_; }
+    void SetParentFont(bool Value);
+
+    TDragMode DragMode() const { return DragMode_; }
+    void SetDragMode(TDragMode Value) { DragMode_ = Value; }
+    TCursor DragCursor() const { return DragCursor_; }
+    void SetDragCursor(TCursor Value) { DragCursor_ = Value; }
+    bool Dragging() const;
+
+    virtual TPoint ClientOrigin() const;
+    TPoint ScreenToClient(TPoint Point) const;
+    TPoint ClientToScreen(TPoint Point) const;
+
+    // Marks the control's rectangle on its parent as needing paint.
+    virtual void Invalidate();
+
+    TMouseMoveEvent OnMouseMove;
+    TStartDragEvent OnStartDrag;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+
+protected:
+    virtual void FontChanged() { }
+    virtual void BoundsChanged(const TRect& Old);
+
+private:
+    friend class TWinControl;
+    void FontChange(TObject*) { FontChanged(); }
+
+    int Left_ = 0;
+    int Top_ = 0;
+    int Width_ = 0;
+    int Height_ = 0;
+    TWinControl* Parent_ = nullptr;
+    bool Visible_ = true;
+    bool Enabled_ = true;
+    TCursor Cursor_ = crDefault;
+    TAlign Align_ = alNone;
+    TFont Font_;
+    bool ParentFont_ = true;
+    TDragMode DragMode_ = dmManual;
+    TCursor DragCursor_ = crDrag;
+};
+
+// A control without a window of its own, painted by its parent through its
+// own canvas, bound with the control's origin and clipped to its rectangle.
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* AOwner);
+
+    TCanvas* Canvas() { return &Canvas_; }
+
+    // Called by the parent with the canvas bound.
+    void PaintOn(QPainter& Painter);
+
+protected:
+    virtual void Paint() { }
+
+private:
+    TCanvas Canvas_;
+};
+
+// A control that wraps a Qt widget. Windowed controls lie above every graphic
+// control of their parent, which paints its graphic controls on its client
+// surface in the order they joined.
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    QWidget* Handle() const { return Handle_; }
+
+    int TabOrder() const { return TabOrder_; }
+    void SetTabOrder(int Value);
+    int ControlCount() const { return static_cast<int>(Controls_.size()); }
+    TControl* Controls(int Index) const { return Controls_.at(Index); }
+
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void SetParent(TWinControl* Value) override;
+    void SetVisible(bool Value) override;
+    void SetEnabled(bool Value) override;
+    void SetCursor(TCursor Value) override;
+    TPoint ClientOrigin() const override;
+    virtual int ClientWidth() const;
+    virtual int ClientHeight() const;
+
+    // The topmost visible, enabled graphic control whose rectangle holds the
+    // client point, or null.
+    TGraphicControl* GraphicControlAt(TPoint ClientPoint) const;
+    // The windowed control whose widget is Widget or holds it, or null.
+    static TWinControl* FromWidget(QWidget* Widget);
+
+    void InvalidateRect(const TRect& Rect);
+    void Invalidate() override;
+    // The area marked since the last call, for tests and measurements.
+    std::vector<TRect> TakeInvalidated();
+
+    // Lays out the aligned children along the client edges.
+    void Realign();
+
+protected:
+    // Takes ownership of the widget that stands for this control.
+    void SetHandle(QWidget* Widget);
+    void FontChanged() override;
+    void UpdateTabOrder();
+
+private:
+    friend class TControl;
+    void InsertControl(TControl* Control);
+    void RemoveControl(TControl* Control);
+
+    QWidget* Handle_ = nullptr;
+    int TabOrder_ = -1;
+    std::vector<TControl*> Controls_;
+    std::vector<TRect> Invalidated_;
+};
+
+// A windowed control with a client surface of its own, on which it paints its
+// graphic controls and through which they get the mouse.
+class TSurface;
+class TCustomControl : public TWinControl {
+public:
+    explicit TCustomControl(TComponent* AOwner);
+
+    TColor Color() const { return Color_; }
+    void SetColor(TColor Value);
+    // Draws on the client surface in client coordinates, during paint only.
+    TCanvas* Canvas() { return &Canvas_; }
+
+    // Paints the background, then the graphic controls that meet Rect.
+    void PaintClient(QPainter& Painter, const TRect& Rect);
+    // Mouse input on the client surface, in client coordinates.
+    void MouseDown(bool LeftButton, TPoint Point);
+    void MouseMove(TShiftState Shift, TPoint Point);
+
+protected:
+    // For controls whose surface is a widget of a kind of their own.
+    TCustomControl(TComponent* AOwner, TSurface* Surface);
+    void FontChanged() override;
+
+private:
+    TColor Color_ = clBtnFace;
+    TCanvas Canvas_;
+};
+
+// The pointer as the desktop sees it.
+class TMouse {
+public:
+    TPoint CursorPos() const;
+    void SetCursorPos(TPoint Value);
+};
+
+extern TMouse* Mouse;

@@ -1,0 +1,164 @@
+#include "ExtCtrls.h"
+
+#include <QTimer>
+#include <map>
+
+TShape::TShape(TComponent* AOwner)
+    : TGraphicControl(AOwner)
+{
+    SetBounds(0, 0, 65, 65);
+    Brush_.OnChange = TNotifyEvent(this, &TShape::StyleChanged);
+    Pen_.OnChange = TNotifyEvent(this, &TShape::StyleChanged);
+}
+
+void TShape::SetShape(TShapeType Value)
+{
+    if (Shape_ == Value)
+        return;
+    Shape_ = Value;
+    Invalidate();
+}
+
+void TShape::Paint()
+{
+    TCanvas* C = Canvas();
+    C->Pen()->Assign(Pen_);
+    C->Brush()->Assign(Brush_);
+    int PenWidth = Pen_.Style() == psClear ? 0 : Pen_.Width();
+    int X = PenWidth / 2;
+    int W = Width() - PenWidth + 1;
+    int H = Height() - PenWidth + 1;
+    if (PenWidth == 0) {
+        --W;
+        --H;
+    }
+    if (Shape_ == stEllipse)
+        C->Ellipse(X, X, X + W, X + H);
+    else
+        C->Rectangle(X, X, X + W, X + H);
+}
+
+TImage::TImage(TComponent* AOwner)
+    : TGraphicControl(AOwner)
+{
+    SetBounds(0, 0, 105, 105);
+}
+
+void TImage::SetStretch(bool Value)
+{
+    if (Stretch_ == Value)
+        return;
+    Stretch_ = Value;
+    Invalidate();
+}
+
+void TImage::Paint()
+{
+    TGraphic* G = Picture_.Graphic();
+    if (!G)
+        return;
+    if (Stretch_)
+        Canvas()->StretchDraw(Bounds(0, 0, Width(), Height()), G);
+    else
+        Canvas()->StretchDraw(Bounds(0, 0, G->Width(), G->Height()), G);
+}
+
+namespace {
+
+class TQtTimerClock : public TTimerClock {
+public:
+    void Arm(TTimer* Timer, int Interval) override
+    {
+        auto& Slot = Timers_[Timer];
+        if (!Slot) {
+            Slot = std::make_unique<QTimer>();
+            Slot->setTimerType(Qt::PreciseTimer);
+            QObject::connect(Slot.get(), &QTimer::timeout, [Timer] { Timer->Elapsed(); });
+        }
+        Slot->start(Interval);
+    }
+
+    void Disarm(TTimer* Timer) override
+    {
+        if (auto It = Timers_.find(Timer); It != Timers_.end())
+            It->second->stop();
+    }
+
+    void Forget(TTimer* Timer) override
+    {
+        if (auto It = Timers_.find(Timer); It != Timers_.end()) {
+            It->second.release()->deleteLater();
+            Timers_.erase(It);
+        }
+    }
+
+private:
+    std::map<TTimer*, std::unique_ptr<QTimer>> Timers_;
+};
+
+TQtTimerClock& RealClock()
+{
+    static TQtTimerClock Clock;
+    return Clock;
+}
+
+TTimerClock* CurrentClock = nullptr;
+
+} // namespace
+
+TTimerClock& TTimerClock::Current()
+{
+    return CurrentClock ? *CurrentClock : RealClock();
+}
+
+void TTimerClock::SetCurrent(TTimerClock* Clock)
+{
+    CurrentClock = Clock;
+}
+
+TTimer::TTimer(TComponent* AOwner)
+    : TComponent(AOwner)
+{
+    Rearm();
+}
+
+TTimer::~TTimer()
+{
+    if (ArmedOn_)
+        ArmedOn_->Forget(this);
+    RealClock().Forget(this);
+}
+
+void TTimer::SetEnabled(bool Value)
+{
+    if (Enabled_ == Value)
+        return;
+    Enabled_ = Value;
+    Rearm();
+}
+
+void TTimer::SetInterval(int Value)
+{
+    if (Interval_ == Value)
+        return;
+    Interval_ = Value;
+    Rearm();
+}
+
+void TTimer::Rearm()
+{
+    if (ArmedOn_) {
+        ArmedOn_->Disarm(this);
+        ArmedOn_ = nullptr;
+    }
+    if (Enabled_ && Interval_ > 0) {
+        ArmedOn_ = &TTimerClock::Current();
+        ArmedOn_->Arm(this, Interval_);
+    }
+}
+
+void TTimer::Elapsed()
+{
+    if (Enabled_)
+        OnTimer(this);
+}

@@ -1,0 +1,257 @@
+#include "Forms.h"
+
+#include "Surface.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+TForm* LastActiveForm = nullptr;
+
+const char* const NoDisplayMessage =
+    "jettora: cannot open a display; Jettora needs a graphical session (is DISPLAY set?)";
+
+[[noreturn]] void ExitWithoutDisplay()
+{
+    std::fprintf(stderr, "%s\n", NoDisplayMessage);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Qt reports a display it cannot open as a fatal message and aborts; we end
+// the process with one line of our own instead.
+void StartupMessageHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message)
+{
+    if (Type == QtFatalMsg)
+        ExitWithoutDisplay();
+    if (Type != QtDebugMsg && !Message.contains(QLatin1String("could not connect to display")))
+        std::fprintf(stderr, "%s\n", qPrintable(Message));
+}
+
+bool DisplayConfigured()
+{
+    auto Set = [](const char* Name) {
+        const char* Value = std::getenv(Name);
+        return Value && *Value;
+    };
+    return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+class TForm::TWindow : public TSurface {
+public:
+    explicit TWindow(TForm* Form) : TSurface(Form), Form_(Form) { }
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        if (Event->type() == QEvent::WindowActivate)
+            Form_->Activated();
+        return TSurface::event(Event);
+    }
+
+    void closeEvent(QCloseEvent* Event) override
+    {
+        if (!Form_->CloseQuery()) {
+            Event->ignore();
+            return;
+        }
+        Event->accept();
+        if (Application)
+            Application->FormClosed(Form_);
+    }
+
+private:
+    TForm* Form_;
+};
+
+TForm::TForm(TComponent* AOwner)
+    : TCustomControl(AOwner, new TWindow(this))
+{
+    Handle()->setAttribute(Qt::WA_QuitOnClose, false);
+    Font()->SetColor(clWindowText);
+}
+
+TForm::~TForm()
+{
+    if (LastActiveForm == this)
+        LastActiveForm = nullptr;
+    // Owned controls go while the window they sit on still exists.
+    DestroyComponents();
+}
+
+std::string TForm::Caption() const
+{
+    return Handle()->windowTitle().toStdString();
+}
+
+void TForm::SetCaption(const std::string& Value)
+{
+    Handle()->setWindowTitle(QString::fromStdString(Value));
+}
+
+TWindowState TForm::WindowState() const
+{
+    if (Handle()->isVisible()) {
+        Qt::WindowStates S = Handle()->windowState();
+        if (S & Qt::WindowMinimized)
+            return wsMinimized;
+        if (S & Qt::WindowMaximized)
+            return wsMaximized;
+        return wsNormal;
+    }
+    return WindowState_;
+}
+
+void TForm::SetWindowState(TWindowState Value)
+{
+    WindowState_ = Value;
+    if (!Handle()->isVisible())
+        return;
+    if (Value == wsMaximized)
+        Handle()->showMaximized();
+    else if (Value == wsMinimized)
+        Handle()->showMinimized();
+    else
+        Handle()->showNormal();
+}
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    ApplyNormalGeometry();
+}
+
+void TForm::SetClientWidth(int Value)
+{
+    ClientWidth_ = Value;
+    ApplyNormalGeometry();
+}
+
+void TForm::SetClientHeight(int Value)
+{
+    ClientHeight_ = Value;
+    ApplyNormalGeometry();
+}
+
+void TForm::ApplyNormalGeometry()
+{
+    // Without a client size of its own the window keeps the usual frame of
+    // four pixels a side and a title bar of 23 inside its outer size.
+    int W = ClientWidth_ > 0 ? ClientWidth_ : std::max(0, Width() - 8);
+    int H = ClientHeight_ > 0 ? ClientHeight_ : std::max(0, Height() - 31);
+    Handle()->move(Left(), Top());
+    Handle()->resize(W, H);
+}
+
+void TForm::Show()
+{
+    switch (WindowState_) {
+    case wsMaximized: Handle()->showMaximized(); break;
+    case wsMinimized: Handle()->showMinimized(); break;
+    default: Handle()->show(); break;
+    }
+    Handle()->activateWindow();
+    FocusFirstControl();
+}
+
+void TForm::FocusFirstControl()
+{
+    TWinControl* First = nullptr;
+    for (int I = 0; I < ControlCount(); ++I) {
+        auto* W = dynamic_cast<TWinControl*>(Controls(I));
+        if (!W || W->TabOrder() < 0 || !W->Visible() || !W->Enabled())
+            continue;
+        if (!(W->Handle()->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (!First || W->TabOrder() < First->TabOrder())
+            First = W;
+    }
+    if (First)
+        First->Handle()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm::Close()
+{
+    Handle()->close();
+}
+
+bool TForm::Active() const
+{
+    return Handle()->isActiveWindow();
+}
+
+void TForm::Activated()
+{
+    // A form activates when it becomes the application's active form, not
+    // each time the desktop gives the application back the focus.
+    if (LastActiveForm == this)
+        return;
+    LastActiveForm = this;
+    OnActivate(this);
+}
+
+bool TForm::CloseQuery()
+{
+    bool CanClose = true;
+    OnCloseQuery(this, CanClose);
+    return CanClose;
+}
+
+TApplication::TApplication(int& Argc, char** Argv)
+    : TComponent(nullptr)
+{
+    Application = this;
+    if (QApplication::instance())
+        return;
+    if (!DisplayConfigured())
+        ExitWithoutDisplay();
+    QtMessageHandler Previous = qInstallMessageHandler(StartupMessageHandler);
+    OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
+    qInstallMessageHandler(Previous);
+}
+
+TApplication::~TApplication()
+{
+    DestroyComponents();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::Run()
+{
+    if (MainForm_)
+        MainForm_->Show();
+    if (!Terminated_)
+        QApplication::exec();
+}
+
+void TApplication::ProcessMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Terminate()
+{
+    Terminated_ = true;
+    QCoreApplication::exit(0);
+}
+
+void TApplication::FormClosed(TForm* Form)
+{
+    if (Form == MainForm_)
+        Terminate();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Controls.h"
+
+#include <memory>
+#include <string>
+
+class QApplication;
+
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;
+
+// A top-level window. Left, Top, Width and Height are its outer place and size
+// in the normal state; the client area holds the controls.
+class TForm : public TCustomControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    std::string Caption() const;
+    void SetCaption(const std::string& Value);
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState Value);
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void SetClientWidth(int Value);
+    void SetClientHeight(int Value);
+
+    // Shows the window as its WindowState says and focuses the first control
+    // in tab order.
+    void Show();
+    // Asks the window to close, as its close box would.
+    void Close();
+    bool Active() const;
+
+    TNotifyEvent OnActivate;
+    TCloseQueryEvent OnCloseQuery;
+
+private:
+    class TWindow;
+    friend class TWindow;
+
+    void Activated();
+    bool CloseQuery();
+    void FocusFirstControl();
+    void ApplyNormalGeometry();
+
+    TWindowState WindowState_ = wsNormal;
+    int ClientWidth_ = 0;
+    int ClientHeight_ = 0;
+};
+
+// The application: it creates the forms, runs the event loop and ends when
+// its main form closes.
+class TApplication : public TComponent {
+public:
+    // Opens the display; without one it reports so in one line and exits.
+    TApplication(int& Argc, char** Argv);
+    ~TApplication() override;
+
+    void Initialize();
+    template <class T>
+    void CreateForm(T*& Reference)
+    {
+        Reference = new T(this);
+        if (!MainForm_)
+            MainForm_ = Reference;
+    }
+    TForm* MainForm() const { return MainForm_; }
+
+    // Shows the main form and handles events until the application ends.
+    void Run();
+    // Handles every pending event, then returns; never waits.
+    void ProcessMessages();
+    void Terminate();
+    bool Terminated() const { return Terminated_; }
+
+private:
+    friend class TForm;
+    void FormClosed(TForm* Form);
+
+    std::unique_ptr<QApplication> OwnApp_;
+    TForm* MainForm_ = nullptr;
+    bool Terminated_ = false;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,255 @@
+#include "Graphics.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+
+namespace {
+
+QColor ToQColor(TColor Color)
+{
+    std::uint32_t Rgb = ColorToRGB(Color);
+    return QColor(Rgb >> 16 & 0xFF, Rgb >> 8 & 0xFF, Rgb & 0xFF);
+}
+
+QRect ToQRect(const TRect& R)
+{
+    return QRect(R.Left, R.Top, R.Width(), R.Height());
+}
+
+// The stored layouts name the fonts of the desktop they were made on.
+QString FamilyFor(const std::string& Name)
+{
+    if (Name == "MS Sans Serif" || Name == "Tahoma" || Name == "Arial")
+        return QStringLiteral("DejaVu Sans");
+    return QString::fromStdString(Name);
+}
+
+} // namespace
+
+std::uint32_t ColorToRGB(TColor Color)
+{
+    if (Color & 0x80000000u) {
+        QPalette Palette = QGuiApplication::palette();
+        QColor C;
+        switch (Color) {
+        case clBtnFace: C = Palette.color(QPalette::Button); break;
+        case clWindowText: C = Palette.color(QPalette::WindowText); break;
+        case clWindow: C = Palette.color(QPalette::Base); break;
+        default: C = Qt::black; break;
+        }
+        return static_cast<std::uint32_t>(C.red()) << 16 | static_cast<std::uint32_t>(C.green()) << 8
+            | static_cast<std::uint32_t>(C.blue());
+    }
+    return (Color & 0xFF) << 16 | (Color & 0xFF00) | (Color >> 16 & 0xFF);
+}
+
+void TFont::SetName(const std::string& Value)
+{
+    if (Name_ == Value)
+        return;
+    Name_ = Value;
+    Changed();
+}
+
+void TFont::SetHeight(int Value)
+{
+    if (Height_ == Value)
+        return;
+    Height_ = Value;
+    Changed();
+}
+
+void TFont::SetStyle(TFontStyles Value)
+{
+    if (Style_ == Value)
+        return;
+    Style_ = Value;
+    Changed();
+}
+
+void TFont::SetColor(TColor Value)
+{
+    if (Color_ == Value)
+        return;
+    Color_ = Value;
+    Changed();
+}
+
+void TFont::Assign(const TFont& Source)
+{
+    if (Name_ == Source.Name_ && Height_ == Source.Height_ && Style_ == Source.Style_ && Color_ == Source.Color_)
+        return;
+    Name_ = Source.Name_;
+    Height_ = Source.Height_;
+    Style_ = Source.Style_;
+    Color_ = Source.Color_;
+    Changed();
+}
+
+QFont TFont::ToQFont() const
+{
+    QFont F(FamilyFor(Name_));
+    F.setPixelSize(std::max(1, Height_ < 0 ? -Height_ : Height_ * 11 / 13));
+    F.setBold(Style_ & fsBold);
+    F.setItalic(Style_ & fsItalic);
+    F.setUnderline(Style_ & fsUnderline);
+    F.setStrikeOut(Style_ & fsStrikeOut);
+    return F;
+}
+
+void TPen::SetColor(TColor Value)
+{
+    if (Color_ == Value)
+        return;
+    Color_ = Value;
+    Changed();
+}
+
+void TPen::SetWidth(int Value)
+{
+    if (Width_ == Value)
+        return;
+    Width_ = Value;
+    Changed();
+}
+
+void TPen::SetStyle(TPenStyle Value)
+{
+    if (Style_ == Value)
+        return;
+    Style_ = Value;
+    Changed();
+}
+
+void TPen::Assign(const TPen& Source)
+{
+    if (Color_ == Source.Color_ && Width_ == Source.Width_ && Style_ == Source.Style_)
+        return;
+    Color_ = Source.Color_;
+    Width_ = Source.Width_;
+    Style_ = Source.Style_;
+    Changed();
+}
+
+void TBrush::SetColor(TColor Value)
+{
+    if (Color_ == Value)
+        return;
+    Color_ = Value;
+    Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle Value)
+{
+    if (Style_ == Value)
+        return;
+    Style_ = Value;
+    Changed();
+}
+
+void TBrush::Assign(const TBrush& Source)
+{
+    if (Color_ == Source.Color_ && Style_ == Source.Style_)
+        return;
+    Color_ = Source.Color_;
+    Style_ = Source.Style_;
+    Changed();
+}
+
+TCanvas::TCanvas() = default;
+TCanvas::~TCanvas() = default;
+
+void TCanvas::Bind(QPainter* Painter, TPoint Origin, const TRect& Clip)
+{
+    Painter_ = Painter;
+    Painter_->save();
+    if (!Clip.IsEmpty())
+        Painter_->setClipRect(ToQRect(Clip), Qt::IntersectClip);
+    Painter_->translate(Origin.X, Origin.Y);
+    Painter_->setRenderHint(QPainter::Antialiasing, false);
+}
+
+void TCanvas::Unbind()
+{
+    if (!Painter_)
+        return;
+    Painter_->restore();
+    Painter_ = nullptr;
+}
+
+void TCanvas::ApplyPenAndBrush()
+{
+    if (Pen_.Style() == psClear)
+        Painter_->setPen(Qt::NoPen);
+    else
+        Painter_->setPen(QPen(ToQColor(Pen_.Color()), Pen_.Width() <= 1 ? 0 : Pen_.Width()));
+    if (Brush_.Style() == bsClear)
+        Painter_->setBrush(Qt::NoBrush);
+    else
+        Painter_->setBrush(ToQColor(Brush_.Color()));
+}
+
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+{
+    if (!Painter_)
+        return;
+    ApplyPenAndBrush();
+    // An aliased ellipse of width w - 1 with a cosmetic pen covers w pixels.
+    Painter_->drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
+}
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
+{
+    if (!Painter_)
+        return;
+    ApplyPenAndBrush();
+    Painter_->drawRect(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
+}
+
+void TCanvas::FillRect(const TRect& Rect)
+{
+    if (!Painter_ || Brush_.Style() == bsClear)
+        return;
+    Painter_->fillRect(ToQRect(Rect), ToQColor(Brush_.Color()));
+}
+
+void TCanvas::TextOut(int X, int Y, const std::string& Text)
+{
+    if (!Painter_)
+        return;
+    QFont F = Font_.ToQFont();
+    QString S = QString::fromStdString(Text);
+    QFontMetrics Metrics(F);
+    if (Brush_.Style() != bsClear)
+        Painter_->fillRect(QRect(X, Y, Metrics.horizontalAdvance(S), Metrics.height()), ToQColor(Brush_.Color()));
+    Painter_->setFont(F);
+    Painter_->setPen(ToQColor(Font_.Color()));
+    Painter_->drawText(X, Y + Metrics.ascent(), S);
+}
+
+int TCanvas::TextWidth(const std::string& Text) const
+{
+    return QFontMetrics(Font_.ToQFont()).horizontalAdvance(QString::fromStdString(Text));
+}
+
+int TCanvas::TextHeight(const std::string&) const
+{
+    return QFontMetrics(Font_.ToQFont()).height();
+}
+
+void TCanvas::StretchDraw(const TRect& Rect, TGraphic* Graphic)
+{
+    if (Painter_ && Graphic && !Graphic->Empty())
+        Graphic->Draw(*this, Rect);
+}
+
+void TCanvas::DrawImage(const TRect& Rect, const QImage& Image)
+{
+    if (!Painter_ || Image.isNull())
+        return;
+    Painter_->drawImage(ToQRect(Rect), Image);
+}

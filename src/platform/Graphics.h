@@ -1,0 +1,164 @@
+#pragma once
+
+#include "Classes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QFont;
+class QImage;
+class QPainter;
+
+// 24-bit colour, low byte red, then green, then blue. Values with the top
+// bit set name a system colour, resolved from the desktop's palette.
+using TColor = std::uint32_t;
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clYellow = 0x00FFFF;
+constexpr TColor clBtnFace = 0x8000000F;
+constexpr TColor clWindowText = 0x80000008;
+constexpr TColor clWindow = 0x80000005;
+
+constexpr TColor RGB(int R, int G, int B)
+{
+    return static_cast<TColor>((R & 0xFF) | (G & 0xFF) << 8 | (B & 0xFF) << 16);
+}
+
+// The colour as 0xRRGGBB for drawing, system colours resolved.
+std::uint32_t ColorToRGB(TColor Color);
+
+enum TFontStyle : unsigned {
+    fsBold = 1,
+    fsItalic = 2,
+    fsUnderline = 4,
+    fsStrikeOut = 8,
+};
+using TFontStyles = unsigned;
+
+// Shared behaviour of fonts, pens and brushes: an owner can listen for changes.
+// Setting a value it already has is no change.
+class TGraphicsObject : public TObject {
+public:
+    TNotifyEvent OnChange;
+
+protected:
+    void Changed() { OnChange(this); }
+};
+
+class TFont : public TGraphicsObject {
+public:
+    const std::string& Name() const { return Name_; }
+    void SetName(const std::string& Value);
+    // Negative: the character height in pixels; positive: the cell height.
+    int Height() const { return Height_; }
+    void SetHeight(int Value);
+    TFontStyles Style() const { return Style_; }
+    void SetStyle(TFontStyles Value);
+    TColor Color() const { return Color_; }
+    void SetColor(TColor Value);
+    void Assign(const TFont& Source);
+
+    QFont ToQFont() const;
+
+private:
+    std::string Name_ = "MS Sans Serif";
+    int Height_ = -11;
+    TFontStyles Style_ = 0;
+    TColor Color_ = clWindowText;
+};
+
+enum TPenStyle { psSolid, psClear };
+
+class TPen : public TGraphicsObject {
+public:
+    TColor Color() const { return Color_; }
+    void SetColor(TColor Value);
+    int Width() const { return Width_; }
+    void SetWidth(int Value);
+    TPenStyle Style() const { return Style_; }
+    void SetStyle(TPenStyle Value);
+    void Assign(const TPen& Source);
+
+private:
+    TColor Color_ = clBlack;
+    int Width_ = 1;
+    TPenStyle Style_ = psSolid;
+};
+
+enum TBrushStyle { bsSolid, bsClear };
+
+class TBrush : public TGraphicsObject {
+public:
+    TColor Color() const { return Color_; }
+    void SetColor(TColor Value);
+    TBrushStyle Style() const { return Style_; }
+    void SetStyle(TBrushStyle Value);
+    void Assign(const TBrush& Source);
+
+private:
+    TColor Color_ = clWhite;
+    TBrushStyle Style_ = bsSolid;
+};
+
+class TGraphic;
+
+// Drawing surface. It draws only while bound to a painter, which the layer
+// does during paint processing; outside that its drawing calls do nothing.
+class TCanvas : public TObject {
+public:
+    TCanvas();
+    ~TCanvas() override;
+
+    TFont* Font() { return &Font_; }
+    TPen* Pen() { return &Pen_; }
+    TBrush* Brush() { return &Brush_; }
+
+    // Right and bottom edges excluded.
+    void Ellipse(int X1, int Y1, int X2, int Y2);
+    void Rectangle(int X1, int Y1, int X2, int Y2);
+    void FillRect(const TRect& Rect);
+    // Draws over an opaque box in the brush colour unless the brush is clear.
+    void TextOut(int X, int Y, const std::string& Text);
+    int TextWidth(const std::string& Text) const;
+    int TextHeight(const std::string& Text) const;
+    void StretchDraw(const TRect& Rect, TGraphic* Graphic);
+    void DrawImage(const TRect& Rect, const QImage& Image);
+
+    bool IsBound() const { return Painter_ != nullptr; }
+    // Binds to Painter with the origin moved to Origin and drawing clipped to
+    // Clip (given in the painter's coordinates); an empty Clip clips nothing.
+    void Bind(QPainter* Painter, TPoint Origin, const TRect& Clip);
+    void Unbind();
+
+private:
+    void ApplyPenAndBrush();
+
+    TFont Font_;
+    TPen Pen_;
+    TBrush Brush_;
+    QPainter* Painter_ = nullptr;
+};
+
+// A picture that can draw itself stretched into a rectangle.
+class TGraphic : public TObject {
+public:
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual bool Empty() const = 0;
+    virtual void Draw(TCanvas& Canvas, const TRect& Rect) = 0;
+};
+
+class TPicture : public TObject {
+public:
+    TGraphic* Graphic() const { return Graphic_.get(); }
+    void SetGraphic(std::unique_ptr<TGraphic> Value) { Graphic_ = std::move(Value); }
+    int Width() const { return Graphic_ ? Graphic_->Width() : 0; }
+    int Height() const { return Graphic_ ? Graphic_->Height() : 0; }
+
+private:
+    std::unique_ptr<TGraphic> Graphic_;
+};

@@ -1,0 +1,203 @@
+#include "StdCtrls.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+QColor ToQColor(TColor Color)
+{
+    std::uint32_t Rgb = ColorToRGB(Color);
+    return QColor(Rgb >> 16 & 0xFF, Rgb >> 8 & 0xFF, Rgb & 0xFF);
+}
+
+// A label that reports a click: a press and a release of the left button
+// inside it.
+class TClickLabel : public QLabel {
+public:
+    explicit TClickLabel(TStaticText* Control) : Control_(Control) { setTextFormat(Qt::PlainText); }
+
+protected:
+    void mousePressEvent(QMouseEvent* Event) override { Pressed_ = Event->button() == Qt::LeftButton; }
+    void mouseReleaseEvent(QMouseEvent* Event) override
+    {
+        bool Click = Pressed_ && Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint());
+        Pressed_ = false;
+        if (Click)
+            Control_->Click();
+    }
+
+private:
+    TStaticText* Control_;
+    bool Pressed_ = false;
+};
+
+} // namespace
+
+TLabel::TLabel(TComponent* AOwner)
+    : TGraphicControl(AOwner)
+{
+    SetBounds(0, 0, 65, 17);
+}
+
+void TLabel::SetCaption(const std::string& Value)
+{
+    if (Caption_ == Value)
+        return;
+    Caption_ = Value;
+    Invalidate();
+    AdjustSize();
+}
+
+void TLabel::SetAutoSize(bool Value)
+{
+    AutoSize_ = Value;
+    AdjustSize();
+}
+
+void TLabel::FontChanged()
+{
+    Canvas()->Font()->Assign(*Font());
+    Invalidate();
+    AdjustSize();
+}
+
+void TLabel::AdjustSize()
+{
+    if (!AutoSize_)
+        return;
+    Canvas()->Font()->Assign(*Font());
+    SetBounds(Left(), Top(), Canvas()->TextWidth(Caption_), Canvas()->TextHeight(Caption_));
+}
+
+void TLabel::Paint()
+{
+    TCanvas* C = Canvas();
+    C->Font()->Assign(*Font());
+    auto* Surface = dynamic_cast<TCustomControl*>(Parent());
+    C->Brush()->SetColor(Surface ? Surface->Color() : clBtnFace);
+    C->Brush()->SetStyle(bsSolid);
+    C->FillRect(Bounds(0, 0, Width(), Height()));
+    C->TextOut(0, 0, Caption_);
+}
+
+TButton::TButton(TComponent* AOwner)
+    : TWinControl(AOwner)
+{
+    auto* Button = new QPushButton;
+    Button->setAutoDefault(false);
+    QObject::connect(Button, &QPushButton::clicked, [this] { OnClick(this); });
+    SetHandle(Button);
+    SetBounds(0, 0, 75, 25);
+}
+
+std::string TButton::Caption() const
+{
+    return static_cast<QPushButton*>(Handle())->text().toStdString();
+}
+
+void TButton::SetCaption(const std::string& Value)
+{
+    static_cast<QPushButton*>(Handle())->setText(QString::fromStdString(Value));
+}
+
+void TButton::Click()
+{
+    static_cast<QPushButton*>(Handle())->click();
+}
+
+TMemo::TMemo(TComponent* AOwner)
+    : TWinControl(AOwner)
+{
+    auto* Edit = new QPlainTextEdit;
+    Edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SetHandle(Edit);
+    SetBounds(0, 0, 185, 89);
+    SetColor(clWindow);
+}
+
+TStrings TMemo::Lines() const
+{
+    TStrings Result;
+    const QString Text = static_cast<QPlainTextEdit*>(Handle())->toPlainText();
+    for (const QString& Line : Text.split(QLatin1Char('\n')))
+        Result.Add(Line.toStdString());
+    return Result;
+}
+
+void TMemo::SetLines(const TStrings& Value)
+{
+    QStringList Lines;
+    for (const auto& Line : Value.Lines())
+        Lines << QString::fromStdString(Line);
+    static_cast<QPlainTextEdit*>(Handle())->setPlainText(Lines.join(QLatin1Char('\n')));
+}
+
+void TMemo::SetColor(TColor Value)
+{
+    Color_ = Value;
+    QPalette P = Handle()->palette();
+    P.setColor(QPalette::Base, ToQColor(Value));
+    Handle()->setPalette(P);
+}
+
+void TMemo::SetScrollBars(TScrollStyle Value)
+{
+    ScrollBars_ = Value;
+    auto* Edit = static_cast<QPlainTextEdit*>(Handle());
+    bool Vertical = Value == ssVertical || Value == ssBoth;
+    bool Horizontal = Value == ssHorizontal || Value == ssBoth;
+    Edit->setVerticalScrollBarPolicy(Vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    Edit->setHorizontalScrollBarPolicy(Horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void TMemo::SetWordWrap(bool Value)
+{
+    WordWrap_ = Value;
+    static_cast<QPlainTextEdit*>(Handle())->setLineWrapMode(
+        Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+TStaticText::TStaticText(TComponent* AOwner)
+    : TWinControl(AOwner)
+{
+    SetHandle(new TClickLabel(this));
+    SetBounds(0, 0, 65, 17);
+}
+
+std::string TStaticText::Caption() const
+{
+    return static_cast<QLabel*>(Handle())->text().toStdString();
+}
+
+void TStaticText::SetCaption(const std::string& Value)
+{
+    static_cast<QLabel*>(Handle())->setText(QString::fromStdString(Value));
+}
+
+void TStaticText::SetAlignment(TAlignment Value)
+{
+    Alignment_ = Value;
+    Qt::Alignment A = Value == taCenter ? Qt::AlignHCenter : Value == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
+    static_cast<QLabel*>(Handle())->setAlignment(A | Qt::AlignTop);
+}
+
+void TStaticText::Click()
+{
+    OnClick(this);
+}
+
+void TStaticText::FontChanged()
+{
+    TWinControl::FontChanged();
+    QPalette P = Handle()->palette();
+    P.setColor(QPalette::WindowText, ToQColor(Font()->Color()));
+    Handle()->setPalette(P);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Controls.h"
+
+#include <string>
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// A caption painted by its parent. With AutoSize on, a new caption resizes the
+// label to its text and keeps its left edge.
+class TLabel : public TGraphicControl {
+public:
+    explicit TLabel(TComponent* AOwner);
+
+    const std::string& Caption() const { return Caption_; }
+    void SetCaption(const std::string& Value);
+    bool AutoSize() const { return AutoSize_; }
+    void SetAutoSize(bool Value);
+
+protected:
+    void Paint() override;
+    void FontChanged() override;
+
+private:
+    void AdjustSize();
+
+    std::string Caption_;
+    bool AutoSize_ = true;
+};
+
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* AOwner);
+
+    std::string Caption() const;
+    void SetCaption(const std::string& Value);
+    // Presses the button as a click of the user would.
+    void Click();
+
+    TNotifyEvent OnClick;
+};
+
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TComponent* AOwner);
+
+    TStrings Lines() const;
+    void SetLines(const TStrings& Value);
+    TColor Color() const { return Color_; }
+    void SetColor(TColor Value);
+    TScrollStyle ScrollBars() const { return ScrollBars_; }
+    void SetScrollBars(TScrollStyle Value);
+    bool WordWrap() const { return WordWrap_; }
+    void SetWordWrap(bool Value);
+
+private:
+    TColor Color_ = clWindow;
+    TScrollStyle ScrollBars_ = ssNone;
+    bool WordWrap_ = true;
+};
+
+class TStaticText : public TWinControl {
+public:
+    explicit TStaticText(TComponent* AOwner);
+
+    std::string Caption() const;
+    void SetCaption(const std::string& Value);
+    TAlignment Alignment() const { return Alignment_; }
+    void SetAlignment(TAlignment Value);
+    void Click();
+
+    TNotifyEvent OnClick;
+
+protected:
+    void FontChanged() override;
+
+private:
+    TAlignment Alignment_ = taLeftJustify;
+};

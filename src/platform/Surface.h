@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class TCustomControl;
+
+// The Qt widget behind a custom control: it hands paint and mouse events to
+// the control, which paints its graphic controls and routes presses to them.
+class TSurface : public QWidget {
+public:
+    explicit TSurface(TCustomControl* Control, QWidget* Parent = nullptr);
+
+    TCustomControl* Control() const { return Control_; }
+    // Area painted since the last call, in pixels; for measurements.
+    qint64 TakePaintedPixels();
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    TCustomControl* Control_;
+    qint64 PaintedPixels_ = 0;
+};
+
+#include "Controls.h"
+
+Qt::CursorShape ToQtCursor(TCursor Cursor);
