@@ -1,0 +1,204 @@
+#include "Pixels.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TColor Tan = 5091790;
+
+class Surface : public testing::Test {
+protected:
+    Surface()
+    {
+        Form.SetClientWidth(200);
+        Form.SetClientHeight(120);
+        Form.SetColor(clWhite);
+    }
+
+    TShape* AddShape(int Left, int Top, TColor Color, TShapeType Kind = stEllipse)
+    {
+        auto* S = new TShape(&Form);
+        S->SetBounds(Left, Top, 24, 24);
+        S->Brush()->SetColor(Color);
+        S->SetShape(Kind);
+        S->SetParent(&Form);
+        return S;
+    }
+
+    TForm Form { nullptr };
+};
+
+bool Covers(const std::vector<TRect>& Marked, const TRect& R)
+{
+    for (const auto& M : Marked)
+        if (M.Left <= R.Left && M.Top <= R.Top && M.Right >= R.Right && M.Bottom >= R.Bottom)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(Surface, EllipseCoversExactlyItsBoxWithAOnePixelOutline)
+{
+    AddShape(10, 20, Tan);
+    QImage Shot = Grab(Form);
+    // Outline on the edge columns and rows at the middle, fill inside,
+    // background at the corners and just outside the box.
+    EXPECT_EQ(Hex(PixelAt(Shot, 10, 32)), Hex(0x000000));
+    EXPECT_EQ(Hex(PixelAt(Shot, 33, 32)), Hex(0x000000));
+    EXPECT_EQ(Hex(PixelAt(Shot, 22, 20)), Hex(0x000000));
+    EXPECT_EQ(Hex(PixelAt(Shot, 22, 43)), Hex(0x000000));
+    EXPECT_EQ(Hex(PixelAt(Shot, 11, 32)), Hex(Rgb(Tan)));
+    EXPECT_EQ(Hex(PixelAt(Shot, 22, 32)), Hex(Rgb(Tan)));
+    for (auto [X, Y] : { std::pair { 10, 20 }, { 33, 20 }, { 10, 43 }, { 33, 43 }, { 9, 32 }, { 34, 32 }, { 22, 19 }, { 22, 44 } })
+        EXPECT_EQ(Hex(PixelAt(Shot, X, Y)), Hex(0xFFFFFF)) << X << "," << Y;
+}
+
+TEST_F(Surface, LaterGraphicControlPaintsAboveEarlierAndWindowedAboveAll)
+{
+    AddShape(10, 10, clBlue, stRectangle);
+    AddShape(20, 10, clRed, stRectangle);
+    auto* Button = new TButton(&Form);
+    Button->SetBounds(30, 10, 40, 24);
+    Button->SetParent(&Form);
+    Form.Handle()->show();
+
+    QImage Shot = Grab(Form);
+    EXPECT_EQ(Hex(PixelAt(Shot, 15, 20)), Hex(Rgb(clBlue)));
+    EXPECT_EQ(Hex(PixelAt(Shot, 25, 20)), Hex(Rgb(clRed)));
+    EXPECT_NE(Hex(PixelAt(Shot, 35, 20)), Hex(Rgb(clRed)));
+    EXPECT_EQ(Form.GraphicControlAt({ 25, 20 }), Form.Controls(1));
+    EXPECT_EQ(Form.GraphicControlAt({ 15, 20 }), Form.Controls(0));
+    EXPECT_EQ(Form.GraphicControlAt({ 100, 100 }), nullptr);
+}
+
+TEST_F(Surface, PressFindsTopmostVisibleEnabledGraphicControl)
+{
+    auto* Lower = AddShape(10, 10, clBlue);
+    auto* Upper = AddShape(20, 10, clRed);
+    EXPECT_EQ(Form.GraphicControlAt({ 21, 11 }), Upper) << "corners of the box count";
+    Upper->SetEnabled(false);
+    EXPECT_EQ(Form.GraphicControlAt({ 25, 20 }), Lower);
+    Upper->SetEnabled(true);
+    Upper->SetVisible(false);
+    EXPECT_EQ(Form.GraphicControlAt({ 25, 20 }), Lower);
+}
+
+TEST_F(Surface, RepaintMarksOnlyWhatChanged)
+{
+    auto* S = AddShape(10, 10, Tan);
+    Form.TakeInvalidated();
+
+    S->Brush()->SetColor(Tan);
+    S->SetLeft(10);
+    S->SetShape(stEllipse);
+    EXPECT_TRUE(Form.TakeInvalidated().empty()) << "a value set to what it is marks nothing";
+
+    S->Brush()->SetColor(clBlue);
+    EXPECT_EQ(Form.TakeInvalidated(), std::vector<TRect> { Bounds(10, 10, 24, 24) });
+
+    S->Pen()->SetColor(clRed);
+    EXPECT_EQ(Form.TakeInvalidated(), std::vector<TRect> { Bounds(10, 10, 24, 24) });
+
+    S->SetLeft(50);
+    auto Marked = Form.TakeInvalidated();
+    EXPECT_TRUE(Covers(Marked, Bounds(10, 10, 24, 24))) << "the old place";
+    EXPECT_TRUE(Covers(Marked, Bounds(50, 10, 24, 24))) << "the new place";
+
+    S->SetTag(7);
+    EXPECT_TRUE(Form.TakeInvalidated().empty());
+}
+
+TEST_F(Surface, MovedShapeLeavesBackgroundBehind)
+{
+    auto* S = AddShape(10, 10, clBlue, stRectangle);
+    S->SetLeft(100);
+    QImage Shot = Grab(Form);
+    EXPECT_EQ(Hex(PixelAt(Shot, 20, 20)), Hex(0xFFFFFF));
+    EXPECT_EQ(Hex(PixelAt(Shot, 110, 20)), Hex(Rgb(clBlue)));
+}
+
+TEST_F(Surface, FreedControlLeavesItsParentAndRepaintsItsPlace)
+{
+    auto* S = AddShape(10, 10, clBlue, stRectangle);
+    Form.TakeInvalidated();
+    delete S;
+    EXPECT_EQ(Form.ControlCount(), 0);
+    EXPECT_TRUE(Covers(Form.TakeInvalidated(), Bounds(10, 10, 24, 24)));
+    EXPECT_EQ(Hex(PixelAt(Grab(Form), 20, 20)), Hex(0xFFFFFF));
+}
+
+TEST(Label, AutoSizeFollowsTheCaptionAndKeepsTheLeftEdge)
+{
+    TForm Form(nullptr);
+    auto* L = new TLabel(&Form);
+    L->SetParent(&Form);
+    L->SetBounds(664, 568, 86, 13);
+    L->SetCaption("Avg. Nbr On: 0.00");
+    EXPECT_EQ(L->Left(), 664);
+    EXPECT_EQ(L->Height(), 13);
+    EXPECT_EQ(L->Width(), L->Canvas()->TextWidth("Avg. Nbr On: 0.00"));
+    int Short = L->Width();
+
+    Form.TakeInvalidated();
+    L->SetCaption("Avg. Nbr. On: 10.00");
+    EXPECT_GT(L->Width(), Short);
+    EXPECT_EQ(L->Left(), 664);
+    EXPECT_FALSE(Form.TakeInvalidated().empty());
+
+    L->SetCaption("Avg. Nbr. On: 10.00");
+    EXPECT_TRUE(Form.TakeInvalidated().empty()) << "the same caption marks nothing";
+}
+
+TEST(Label, TakesItsParentsFontUntilItHasOneOfItsOwn)
+{
+    TForm Form(nullptr);
+    auto* L = new TLabel(&Form);
+    L->SetParent(&Form);
+    Form.Font()->SetHeight(-20);
+    EXPECT_EQ(L->Font()->Height(), -20);
+    L->SetParentFont(false);
+    L->Font()->SetHeight(-9);
+    Form.Font()->SetHeight(-11);
+    EXPECT_EQ(L->Font()->Height(), -9);
+}
+
+TEST(Fonts, WindowFontSubstituteIsThirteenPixelsHigh)
+{
+    TCanvas Canvas;
+    Canvas.Font()->SetName("MS Sans Serif");
+    Canvas.Font()->SetHeight(-11);
+    EXPECT_EQ(Canvas.TextHeight("10"), 13);
+    EXPECT_EQ(Canvas.TextWidth("10"), 14);
+}
+
+TEST(FormCanvas, FollowsTheFormsFont)
+{
+    TForm Form(nullptr);
+    Form.Font()->SetHeight(-13);
+    Form.Font()->SetStyle(fsBold);
+    EXPECT_EQ(Form.Canvas()->Font()->Height(), -13);
+    EXPECT_EQ(Form.Canvas()->Font()->Style(), TFontStyles(fsBold));
+}
+
+TEST(StaticText, AlignedToTheBottomSpansTheClientWidth)
+{
+    TForm Form(nullptr);
+    Form.SetClientWidth(400);
+    Form.SetClientHeight(300);
+    auto* Footer = new TStaticText(&Form);
+    Footer->SetBounds(0, 10, 50, 20);
+    Footer->SetParent(&Form);
+    Footer->SetAlign(alBottom);
+    EXPECT_EQ(Footer->BoundsRect(), Bounds(0, 280, 400, 20));
+
+    Form.Show();
+    Form.SetClientWidth(600);
+    Form.SetClientHeight(500);
+    QApplication::processEvents();
+    EXPECT_EQ(Footer->BoundsRect(), Bounds(0, 480, 600, 20));
+}
