@@ -213,7 +213,7 @@ void TWinControl::UpdateTabOrder()
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (Handle_ && Parent())
+    if (Handle_)
         Handle_->setGeometry(ToQRect(BoundsRect()));
 }
 

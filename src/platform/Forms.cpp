@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include "Surface.h"
+#include "SysUtils.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,6 +44,21 @@ bool DisplayConfigured()
     };
     return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
 }
+
+// The decimal separator follows the desktop when it announces new regional
+// settings.
+class TLocaleWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::LocaleChange && Watched == QCoreApplication::instance())
+            ReadLocaleSettings();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -229,6 +245,8 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    ReadLocaleSettings();
+    QCoreApplication::instance()->installEventFilter(new TLocaleWatcher(QCoreApplication::instance()));
 }
 
 void TApplication::Run()

@@ -163,21 +163,36 @@ void TBrush::Assign(const TBrush& Source)
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
 
+// Several canvases share one painter during a paint: each drawing call sets
+// up this canvas's origin and clip, and leaves the painter as it found it.
+class TCanvas::TState {
+public:
+    explicit TState(TCanvas& Canvas) : Painter_(*Canvas.Painter_)
+    {
+        Painter_.save();
+        Painter_.resetTransform();
+        if (Canvas.Clip_.IsEmpty())
+            Painter_.setClipping(false);
+        else
+            Painter_.setClipRect(ToQRect(Canvas.Clip_));
+        Painter_.translate(Canvas.Origin_.X, Canvas.Origin_.Y);
+        Painter_.setRenderHint(QPainter::Antialiasing, false);
+    }
+    ~TState() { Painter_.restore(); }
+
+private:
+    QPainter& Painter_;
+};
+
 void TCanvas::Bind(QPainter* Painter, TPoint Origin, const TRect& Clip)
 {
     Painter_ = Painter;
-    Painter_->save();
-    if (!Clip.IsEmpty())
-        Painter_->setClipRect(ToQRect(Clip), Qt::IntersectClip);
-    Painter_->translate(Origin.X, Origin.Y);
-    Painter_->setRenderHint(QPainter::Antialiasing, false);
+    Origin_ = Origin;
+    Clip_ = Clip;
 }
 
 void TCanvas::Unbind()
 {
-    if (!Painter_)
-        return;
-    Painter_->restore();
     Painter_ = nullptr;
 }
 
@@ -197,6 +212,7 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
 {
     if (!Painter_)
         return;
+    TState State(*this);
     ApplyPenAndBrush();
     // An aliased ellipse of width w - 1 with a cosmetic pen covers w pixels.
     Painter_->drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
@@ -206,6 +222,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
 {
     if (!Painter_)
         return;
+    TState State(*this);
     ApplyPenAndBrush();
     Painter_->drawRect(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
 }
@@ -214,6 +231,7 @@ void TCanvas::FillRect(const TRect& Rect)
 {
     if (!Painter_ || Brush_.Style() == bsClear)
         return;
+    TState State(*this);
     Painter_->fillRect(ToQRect(Rect), ToQColor(Brush_.Color()));
 }
 
@@ -221,6 +239,7 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
 {
     if (!Painter_)
         return;
+    TState State(*this);
     QFont F = Font_.ToQFont();
     QString S = QString::fromStdString(Text);
     QFontMetrics Metrics(F);
@@ -251,5 +270,7 @@ void TCanvas::DrawImage(const TRect& Rect, const QImage& Image)
 {
     if (!Painter_ || Image.isNull())
         return;
+    TState State(*this);
+    Painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
     Painter_->drawImage(ToQRect(Rect), Image);
 }

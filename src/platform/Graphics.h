@@ -135,12 +135,15 @@ public:
     void Unbind();
 
 private:
+    class TState;
     void ApplyPenAndBrush();
 
     TFont Font_;
     TPen Pen_;
     TBrush Brush_;
     QPainter* Painter_ = nullptr;
+    TPoint Origin_;
+    TRect Clip_;
 };
 
 // A picture that can draw itself stretched into a rectangle.
