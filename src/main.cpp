@@ -1,14 +1,19 @@
+#include "UMainForm.h"
 #include "platform/Forms.h"
+
+#include <cstdio>
+#include <exception>
 
 int main(int argc, char* argv[])
 {
     TApplication App(argc, argv);
-    Application->Initialize();
-    TForm* Form = nullptr;
-    Application->CreateForm(Form);
-    Form->SetCaption("Jettora  Version 2.0");
-    Form->SetBounds(294, 55, 990, 683);
-    Form->SetWindowState(wsMaximized);
-    Application->Run();
+    try {
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Application->Run();
+    } catch (const std::exception& Error) {
+        std::fprintf(stderr, "jettora: %s\n", Error.what());
+        return 1;
+    }
     return 0;
 }

@@ -394,7 +394,7 @@ void TCustomControl::MouseDown(bool LeftButton, TPoint Point)
 {
     TGraphicControl* Target = GraphicControlAt(Point);
     if (LeftButton && Target && Target->DragMode() == dmAutomatic)
-        TDragManager::Instance().BeginDrag(Target);
+        TDragManager::Instance().BeginDrag(Target, ClientToScreen(Point));
 }
 
 void TCustomControl::MouseMove(TShiftState Shift, TPoint Point)

@@ -1,7 +1,68 @@
 #include "DragDrop.h"
 
+#include "Surface.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <memory>
+
+namespace {
+
+// Sees all input while a drag runs: the pointer and Esc belong to the drag,
+// and the application losing the pointer or the focus cancels it.
+class TDragFilter : public QObject {
+public:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        TDragManager& Manager = TDragManager::Instance();
+        switch (Event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: {
+            if (!Watched->isWidgetType())
+                return false;
+            auto* Mouse = static_cast<QMouseEvent*>(Event);
+            QPoint P = Mouse->globalPosition().toPoint();
+            if (Event->type() == QEvent::MouseMove)
+                Manager.DragTo({ P.x(), P.y() });
+            else if (Event->type() == QEvent::MouseButtonRelease && Mouse->button() == Qt::LeftButton) {
+                Manager.DragTo({ P.x(), P.y() });
+                Manager.Drop();
+            }
+            return true;
+        }
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) {
+                Manager.CancelDrag();
+                return true;
+            }
+            return false;
+        case QEvent::ApplicationStateChange:
+            if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+                Manager.CancelDrag();
+            return false;
+        case QEvent::UngrabMouse:
+            Manager.CancelDrag();
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
 struct TDragManager::TState {
     TControl* Control = nullptr;
+    TObject* Source = nullptr;
+    std::unique_ptr<TDragObject> OwnObject;
+    TControl* Target = nullptr;
+    bool Accepted = false;
+    TPoint Position;
+    std::unique_ptr<TDragFilter> Filter;
 };
 
 TDragManager& TDragManager::Instance()
@@ -10,16 +71,138 @@ TDragManager& TDragManager::Instance()
     return Manager;
 }
 
-TDragManager::TDragManager() : State_(new TState) { }
-TDragManager::~TDragManager() { delete State_; }
+TDragManager::TDragManager()
+    : State_(new TState)
+{
+}
 
-bool TDragManager::Dragging() const { return State_->Control != nullptr; }
-TControl* TDragManager::DragControl() const { return State_->Control; }
-void TDragManager::BeginDrag(TControl*) { }
-void TDragManager::CancelDrag() { State_->Control = nullptr; }
+TDragManager::~TDragManager()
+{
+    delete State_;
+}
+
+bool TDragManager::Dragging() const
+{
+    return State_->Control != nullptr;
+}
+
+TControl* TDragManager::DragControl() const
+{
+    return State_->Control;
+}
+
+TControl* TDragManager::DragTarget() const
+{
+    return State_->Target;
+}
+
+TControl* TDragManager::FindTarget(TPoint ScreenPoint)
+{
+    QPoint P(ScreenPoint.X, ScreenPoint.Y);
+    TWinControl* Window = TWinControl::FromWidget(QApplication::widgetAt(P));
+    if (!Window) {
+        // The frame of a window of ours, title bar included, belongs to it.
+        for (QWidget* Top : QApplication::topLevelWidgets())
+            if (Top->isVisible() && Top->frameGeometry().contains(P))
+                Window = TWinControl::FromWidget(Top);
+    }
+    if (!Window || !Window->Visible() || !Window->Enabled())
+        return nullptr;
+    if (TGraphicControl* G = Window->GraphicControlAt(Window->ScreenToClient(ScreenPoint)))
+        return G;
+    return Window;
+}
+
+void TDragManager::BeginDrag(TControl* Control, TPoint Start)
+{
+    if (Dragging() || !Control)
+        return;
+    TDragObject* Object = nullptr;
+    Control->OnStartDrag(Control, Object);
+    if (!Object) {
+        State_->OwnObject = std::make_unique<TDragControlObject>(Control);
+        Object = State_->OwnObject.get();
+    }
+    State_->Control = Control;
+    State_->Source = Object->Source();
+    State_->Target = nullptr;
+    State_->Accepted = false;
+    State_->Filter = std::make_unique<TDragFilter>();
+    QCoreApplication::instance()->installEventFilter(State_->Filter.get());
+    QApplication::setOverrideCursor(ToQtCursor(crNoDrop));
+    DragTo(Start);
+}
+
+bool TDragManager::AskTarget(TControl* Target, TPoint ScreenPoint, TDragState State)
+{
+    if (!Target->OnDragOver)
+        return false;
+    TPoint P = Target->ScreenToClient(ScreenPoint);
+    bool Accept = true;
+    Target->OnDragOver(Target, State_->Source, P.X, P.Y, State, Accept);
+    return Accept;
+}
+
+void TDragManager::DragTo(TPoint ScreenPoint)
+{
+    if (!Dragging())
+        return;
+    State_->Position = ScreenPoint;
+    TControl* Target = FindTarget(ScreenPoint);
+    if (Target != State_->Target) {
+        if (TControl* Old = State_->Target)
+            AskTarget(Old, ScreenPoint, dsDragLeave);
+        State_->Target = Target;
+        if (Target && Dragging())
+            AskTarget(Target, ScreenPoint, dsDragEnter);
+    }
+    State_->Accepted = Target && Dragging() && AskTarget(Target, ScreenPoint, dsDragMove);
+    ShowCursor();
+}
+
+void TDragManager::ShowCursor()
+{
+    if (Dragging())
+        QApplication::changeOverrideCursor(ToQtCursor(State_->Accepted ? State_->Control->DragCursor() : crNoDrop));
+}
+
+void TDragManager::Drop()
+{
+    if (!Dragging())
+        return;
+    TControl* Target = State_->Target;
+    TObject* Source = State_->Source;
+    TPoint Position = State_->Position;
+    bool Accept = Target && AskTarget(Target, Position, dsDragLeave);
+    Finish();
+    if (Accept && Target->OnDragDrop) {
+        TPoint P = Target->ScreenToClient(Position);
+        Target->OnDragDrop(Target, Source, P.X, P.Y);
+    }
+}
+
+void TDragManager::CancelDrag()
+{
+    if (Dragging())
+        Finish();
+}
+
+void TDragManager::Finish()
+{
+    QCoreApplication::instance()->removeEventFilter(State_->Filter.get());
+    State_->Filter.reset();
+    QApplication::restoreOverrideCursor();
+    State_->Control = nullptr;
+    State_->Source = nullptr;
+    State_->Target = nullptr;
+    State_->Accepted = false;
+    State_->OwnObject.reset();
+}
 
 void TDragManager::ControlDestroyed(TControl* Control)
 {
     if (State_->Control == Control)
         CancelDrag();
+    else if (State_->Target == Control)
+        State_->Target = nullptr;
 }

@@ -2,26 +2,43 @@
 
 #include "Controls.h"
 
-// The one drag of the application. A press on a graphic control in automatic
-// drag mode starts it; then the manager takes the pointer, asks the target
-// under the cursor at every move, shows the drag or no-drop cursor, and drops
-// on release. Esc or a lost capture cancels it.
+// The one drag of the application. A left press on a graphic control in
+// automatic drag mode starts it at once; the manager then follows the pointer,
+// asks the target under the cursor at every move, shows the drag or no-drop
+// cursor, and drops on release. Esc or losing the pointer cancels it.
 class TDragManager {
 public:
     static TDragManager& Instance();
 
     bool Dragging() const;
     TControl* DragControl() const;
+    // The control under the cursor that the drag last asked, or null.
+    TControl* DragTarget() const;
 
-    // Starts dragging Control unless a drag already runs.
-    void BeginDrag(TControl* Control);
+    // Starts dragging Control, pressed at the screen point Start, unless a
+    // drag already runs.
+    void BeginDrag(TControl* Control, TPoint Start);
     void CancelDrag();
-    // A control that dies while dragged or targeted ends the drag.
+    // The control under a screen point for a drop: a graphic control of a
+    // window, else the window or windowed control itself; null outside.
+    static TControl* FindTarget(TPoint ScreenPoint);
+
+    // Pointer and keyboard input while dragging, from the event filter.
+    void DragTo(TPoint ScreenPoint);
+    void Drop();
+    // A control that dies while dragged or asked ends or forgets its part.
     void ControlDestroyed(TControl* Control);
+
+    TDragManager(const TDragManager&) = delete;
+    TDragManager& operator=(const TDragManager&) = delete;
 
 private:
     TDragManager();
     ~TDragManager();
+    void Finish();
+    bool AskTarget(TControl* Target, TPoint ScreenPoint, TDragState State);
+    void ShowCursor();
+
     struct TState;
     TState* State_;
 };

@@ -1,0 +1,207 @@
+#include "UMainForm.h"
+
+#include "platform/LayoutReader.h"
+#include "platform/Resources.h"
+#include "platform/Shell.h"
+#include "platform/SysUtils.h"
+
+TForm1* Form1 = nullptr;
+std::uint32_t NozzleRandSeed = 0;
+
+std::int32_t NozzleRandom(std::int32_t N)
+{
+    NozzleRandSeed = NozzleRandSeed * 134775813u + 1u;
+    return static_cast<std::int32_t>((static_cast<std::uint64_t>(NozzleRandSeed) * static_cast<std::uint32_t>(N)) >> 32);
+}
+
+TForm1::TForm1(TComponent* AOwner)
+    : TForm(AOwner)
+{
+    BindField("Image1", Image1);
+    BindField("Shape1", Shape1);
+    BindField("Shape2", Shape2);
+    BindField("Shape3", Shape3);
+    BindField("Shape4", Shape4);
+    BindField("Shape5", Shape5);
+    BindField("Shape6", Shape6);
+    BindField("Shape7", Shape7);
+    BindField("Shape8", Shape8);
+    BindField("Shape9", Shape9);
+    BindField("Shape10", Shape10);
+    BindField("AvgLbl", AvgLbl);
+    BindField("StartBtn", StartBtn);
+    BindField("StopBtn", StopBtn);
+    BindField("Memo1", Memo1);
+    BindField("StaticText1", StaticText1);
+    BindField("CycleTimer", CycleTimer);
+
+    TLayoutHandlers Handlers;
+    Handlers.Add("FormActivate", TNotifyEvent(this, &TForm1::FormActivate));
+    Handlers.Add("FormCloseQuery", TCloseQueryEvent(this, &TForm1::FormCloseQuery));
+    Handlers.Add("FormMouseMove", TMouseMoveEvent(this, &TForm1::FormMouseMove));
+    Handlers.Add("StartBtnClick", TNotifyEvent(this, &TForm1::StartBtnClick));
+    Handlers.Add("StopBtnClick", TNotifyEvent(this, &TForm1::StopBtnClick));
+    Handlers.Add("CycleTimerTimer", TNotifyEvent(this, &TForm1::CycleTimerTimer));
+    Handlers.Add("StaticText1Click", TNotifyEvent(this, &TForm1::StaticText1Click));
+    Handlers.Add("NozzleDragOver", TDragOverEvent(this, &TForm1::NozzleDragOver));
+    Handlers.Add("NozzleDragDrop", TDragDropEvent(this, &TForm1::NozzleDragDrop));
+    ReadLayout(*this, ResourceText("UMainForm.dfm"), Handlers);
+}
+
+void TForm1::FormActivate(TObject*)
+{
+    // The nozzles are built once per run of the program, whatever the
+    // desktop does with the window's activation later.
+    if (!Nozzles.empty())
+        return;
+    NozzleCount = 10;
+    OnColor = clBlue;
+    OffColor = Shape1->Brush()->Color();
+    Nozzles.assign(NozzleCount + 1, nullptr);
+    MakeNozzle(1, Shape1);
+    MakeNozzle(2, Shape2);
+    MakeNozzle(3, Shape3);
+    MakeNozzle(4, Shape4);
+    MakeNozzle(5, Shape5);
+    MakeNozzle(6, Shape6);
+    MakeNozzle(7, Shape7);
+    MakeNozzle(8, Shape8);
+    MakeNozzle(9, Shape9);
+    MakeNozzle(10, Shape10);
+}
+
+void TForm1::MakeNozzle(std::int32_t Id, TShape* Shape)
+{
+    TNozzle* Nozzle = TNozzle::CreateFromShape(Id, Shape);
+    Nozzles[Id] = Nozzle;
+    Nozzle->OnStartDrag = TStartDragEvent(this, &TForm1::NozzleStartDrag);
+    Nozzle->OnDragOver = TDragOverEvent(this, &TForm1::NozzleDragOver);
+    Nozzle->OnDragDrop = TDragDropEvent(this, &TForm1::NozzleDragDrop);
+    Nozzle->OnPaint = TNotifyEvent(this, &TForm1::NozzlePaint);
+    Nozzle->OnMouseMove = TMouseMoveEvent(this, &TForm1::NozzleMouseMove);
+}
+
+void TForm1::FormCloseQuery(TObject*, bool& CanClose)
+{
+    if (CycleWaiting()) {
+        // Held until the waiting cycle has switched its nozzle; then the
+        // window closes.
+        Held.push_back(THeld::Close);
+        CanClose = false;
+        return;
+    }
+    SetTag(1);
+    CanClose = true;
+}
+
+void TForm1::FormMouseMove(TObject*, TShiftState, int, int) { }
+
+void TForm1::StartBtnClick(TObject*)
+{
+    if (CycleWaiting()) {
+        Held.push_back(THeld::Start);
+        return;
+    }
+    BeginRun();
+}
+
+void TForm1::StopBtnClick(TObject*)
+{
+    if (CycleWaiting()) {
+        Held.push_back(THeld::Stop);
+        return;
+    }
+    SetTag(1);
+}
+
+void TForm1::BeginRun()
+{
+    SetTag(0);
+    Running = true;
+    CycleCount = 0;
+    SumOn = 0;
+    NbrOn = 0;
+    for (std::int32_t I = 1; I <= NozzleCount; ++I)
+        if (Nozzles[I]->IsOn)
+            ++NbrOn;
+    BeginCycle();
+}
+
+void TForm1::BeginCycle()
+{
+    if (Tag() != 0 || NozzleCount == 0) {
+        Running = false;
+        return;
+    }
+    ++CycleCount;
+    WaitingNozzle = NozzleRandom(NozzleCount) + 1;
+    CycleTimer->SetEnabled(true);
+}
+
+void TForm1::CycleTimerTimer(TObject*)
+{
+    CycleTimer->SetEnabled(false);
+    if (!CycleWaiting())
+        return;
+    TNozzle* Nozzle = Nozzles[std::exchange(WaitingNozzle, 0)];
+    Nozzle->IsOn = !Nozzle->IsOn;
+    if (Nozzle->IsOn) {
+        Nozzle->Brush()->SetColor(OnColor);
+        ++NbrOn;
+    } else {
+        Nozzle->Brush()->SetColor(OffColor);
+        --NbrOn;
+    }
+    SumOn += NbrOn;
+    AvgLbl->SetCaption(Format("Avg. Nbr. On: %5.2f", { TFraction { SumOn, CycleCount } }));
+    ApplyHeld();
+    if (Running && !CycleWaiting())
+        BeginCycle();
+}
+
+void TForm1::ApplyHeld()
+{
+    // A held Start begins a fresh run whose cycle then waits; what came after
+    // it stays held for that cycle.
+    while (!Held.empty() && !CycleWaiting()) {
+        THeld Next = Held.front();
+        Held.erase(Held.begin());
+        switch (Next) {
+        case THeld::Start: BeginRun(); break;
+        case THeld::Stop: SetTag(1); break;
+        case THeld::Close: Close(); break;
+        }
+    }
+}
+
+void TForm1::StaticText1Click(TObject*)
+{
+    ShellOpen(Url);
+}
+
+void TForm1::NozzleStartDrag(TObject* Sender, TDragObject*&)
+{
+    auto* Nozzle = static_cast<TNozzle*>(Sender);
+    TPoint Offset = Nozzle->ScreenToClient(Mouse->CursorPos());
+    DragOffsetX = Offset.X;
+    DragOffsetY = Offset.Y;
+}
+
+void TForm1::NozzleDragOver(TObject*, TObject*, int, int, TDragState, bool& Accept)
+{
+    Accept = true;
+}
+
+void TForm1::NozzleDragDrop(TObject* Sender, TObject* Source, int X, int Y)
+{
+    auto* Nozzle = dynamic_cast<TNozzle*>(Source);
+    auto* Target = dynamic_cast<TControl*>(Sender);
+    if (!Nozzle || !Target)
+        return;
+    Nozzle->SetLeft(Target->Left() + X - DragOffsetX);
+    Nozzle->SetTop(Target->Top() + Y - DragOffsetY);
+}
+
+void TForm1::NozzlePaint(TObject*) { }
+
+void TForm1::NozzleMouseMove(TObject*, TShiftState, int, int) { }

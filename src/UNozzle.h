@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ExtCtrls.h"
+
+#include <cstdint>
+#include <string>
+
+// One water nozzle of the fountain plan: a shape built from a template shape,
+// showing its ID at its centre while ShowId is set, with a paint hook through
+// which a using program can draw more on it.
+class TNozzle : public TShape {
+public:
+    using TShape::TShape;
+
+    // Takes the template's place, size, fill and shape kind, joins the
+    // template's parent above the controls already there, and frees the
+    // template, which the caller must not use afterwards.
+    TNozzle(std::int32_t Id, TShape* Shape);
+    static TNozzle* CreateFromShape(std::int32_t Id, TShape* Shape) { return new TNozzle(Id, Shape); }
+
+    const std::string& IdText() const { return IdText_; }
+
+    TNotifyEvent OnPaint;
+    bool IsOn = false;
+    bool ShowId = false;
+
+protected:
+    void Paint() override;
+
+private:
+    std::string IdText_;
+};
