@@ -27,13 +27,17 @@ const char* const NoDisplayMessage =
 }
 
 // Qt reports a display it cannot open as a fatal message and aborts; we end
-// the process with one line of our own instead.
+// the process with one line of our own instead. The platform plugin warns
+// before that fatal message, so warnings are held until Qt has started and
+// dropped when it cannot.
+QStringList HeldStartupMessages;
+
 void StartupMessageHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message)
 {
     if (Type == QtFatalMsg)
         ExitWithoutDisplay();
     if (Type != QtDebugMsg && !Message.contains(QLatin1String("could not connect to display")))
-        std::fprintf(stderr, "%s\n", qPrintable(Message));
+        HeldStartupMessages.append(Message);
 }
 
 bool DisplayConfigured()
@@ -233,6 +237,9 @@ TApplication::TApplication(int& Argc, char** Argv)
     QtMessageHandler Previous = qInstallMessageHandler(StartupMessageHandler);
     OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
     qInstallMessageHandler(Previous);
+    for (const QString& Message : HeldStartupMessages)
+        std::fprintf(stderr, "%s\n", qPrintable(Message));
+    HeldStartupMessages.clear();
 }
 
 TApplication::~TApplication()
