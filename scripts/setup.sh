@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing Jettora
+# need. Only what is missing is installed, so a machine that has everything
+# gets through in a moment without touching the network.
+set -euo pipefail
+
+PACKAGES=(
+    build-essential cmake pkg-config
+    # qt6-base-dev already depends on the OpenGL and Vulkan headers that
+    # Qt6Gui's CMake package looks for; libgl-dev is named so that a
+    # trimmed-down Qt package cannot leave find_package(Qt6) failing.
+    qt6-base-dev libgl-dev
+    libjpeg-dev
+    fonts-dejavu-core
+    libgtest-dev googletest
+    xvfb openbox xdotool imagemagick x11-utils
+    xdg-utils desktop-file-utils
+    # The fuzzers need clang's libFuzzer runtime, which is in libclang-rt.
+    clang libclang-rt-14-dev
+)
+
+die() {
+    echo "setup.sh: $*" >&2
+    exit 1
+}
+
+missing_packages() {
+    local Package
+    for Package in "${PACKAGES[@]}"; do
+        if [[ "$(dpkg-query -W -f='${db:Status-Status}' "$Package" 2>/dev/null)" != installed ]]; then
+            echo "$Package"
+        fi
+    done
+}
+
+as_root() {
+    if [[ $EUID -eq 0 ]]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        die "installing packages needs root: run this as root, or install sudo"
+    fi
+}
+
+main() {
+    command -v dpkg-query >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1 \
+        || die "this needs a Debian system with apt-get (Debian 12 is what Jettora is built on)"
+
+    local Missing
+    mapfile -t Missing < <(missing_packages)
+    if [[ ${#Missing[@]} -eq 0 ]]; then
+        return 0
+    fi
+
+    echo "setup.sh: installing ${Missing[*]}" >&2
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update
+    as_root env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends "${Missing[@]}"
+
+    mapfile -t Missing < <(missing_packages)
+    [[ ${#Missing[@]} -eq 0 ]] || die "still missing after apt-get install: ${Missing[*]}"
+}
+
+main "$@"

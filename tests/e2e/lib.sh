@@ -1,0 +1,245 @@
+# Sourced by the end-to-end scripts. Each script gets its own X server, so
+# the scripts can run side by side; the program is driven with real input
+# events and checked through screenshots.
+#
+#   e2e_start_x                         own Xvfb + openbox, exports DISPLAY
+#   e2e_start_app [NAME=VALUE...] [BINARY [ARGS...]]
+#                                       starts $JETTORA_BIN (or BINARY), output
+#                                       in $E2E_APP_OUT and $E2E_APP_ERR
+#   WID=$(e2e_wait_window REGEX)        first visible window whose name matches
+#   e2e_wait_app_exit [SECONDS]         sets E2E_APP_STATUS
+#   e2e_poll SECONDS COMMAND...         retries COMMAND until it succeeds
+#   e2e_shot NAME.png                   screenshot of the whole screen
+#   e2e_pixel NAME.png X Y              prints R,G,B
+#   e2e_color_near R,G,B R,G,B [TOL]    succeeds when no channel differs by more
+#   e2e_expect_pixel NAME.png X Y R,G,B [TOL]
+#   read -r X Y < <(e2e_client_origin WID)
+#   read -r W H < <(e2e_window_size WID)
+#   e2e_fail MESSAGE
+#
+# Scripts run under `set -euo pipefail`: a helper that fails inside $(...)
+# then stops the script too. Relative file names are kept in the run's
+# scratch directory, which is left behind (and named) when a script fails.
+
+E2E_TIMEOUT="${E2E_TIMEOUT:-20}"
+E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/jettora-e2e.XXXXXX")"
+E2E_XVFB_PID=""
+E2E_WM_PID=""
+E2E_APP_PID=""
+E2E_APP_STATUS=""
+E2E_APP_OUT="$E2E_TMP/app.stdout.log"
+E2E_APP_ERR="$E2E_TMP/app.stderr.log"
+
+e2e_log() {
+    echo "e2e: $*" >&2
+}
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    local Log
+    for Log in "$E2E_TMP"/*.log; do
+        [[ -s "$Log" ]] || continue
+        echo "--- $(basename "$Log")" >&2
+        tail -n 20 "$Log" >&2
+    done
+    exit 1
+}
+
+e2e_now_ms() {
+    local Now="${EPOCHREALTIME/[.,]/}"
+    echo $((Now / 1000))
+}
+
+# e2e_poll SECONDS COMMAND... : runs COMMAND every 50 ms until it succeeds;
+# fails when SECONDS pass first.
+e2e_poll() {
+    local Deadline=$(($(e2e_now_ms) + $1 * 1000))
+    shift
+    until "$@"; do
+        (($(e2e_now_ms) < Deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+e2e_path() {
+    case "$1" in
+        /*) echo "$1" ;;
+        *) echo "$E2E_TMP/$1" ;;
+    esac
+}
+
+e2e_running() {
+    local Pid="$1" Stat
+    [[ -n "$Pid" ]] && Stat="$(cat "/proc/$Pid/stat" 2>/dev/null)" || return 1
+    # The command name may hold spaces; the state follows its closing paren.
+    Stat="${Stat##*) }"
+    [[ "${Stat%% *}" != Z ]]
+}
+
+e2e_exited() {
+    ! e2e_running "$1"
+}
+
+e2e_stop() {
+    local Pid="$1"
+    [[ -n "$Pid" ]] || return 0
+    kill -TERM "$Pid" 2>/dev/null || return 0
+    e2e_poll 3 e2e_exited "$Pid" || kill -KILL "$Pid" 2>/dev/null
+    wait "$Pid" 2>/dev/null || true
+}
+
+e2e_cleanup() {
+    local Status=$?
+    trap - EXIT
+    e2e_stop "$E2E_APP_PID"
+    e2e_stop "$E2E_WM_PID"
+    e2e_stop "$E2E_XVFB_PID"
+    if [[ $Status -eq 0 ]]; then
+        rm -rf "$E2E_TMP"
+    else
+        echo "e2e: screenshots and logs kept in $E2E_TMP" >&2
+    fi
+    exit "$Status"
+}
+
+trap e2e_cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+e2e_wm_ready() {
+    e2e_running "$E2E_WM_PID" || e2e_fail "openbox exited while starting"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'
+}
+
+e2e_start_x() {
+    local Fifo="$E2E_TMP/displayfd" Display=""
+    mkfifo "$Fifo"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$Fifo" \
+        >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    read -r -t "$E2E_TIMEOUT" Display <"$Fifo" || true
+    [[ "$Display" =~ ^[0-9]+$ ]] || e2e_fail "Xvfb did not report a display"
+    export DISPLAY=":$Display"
+    unset WAYLAND_DISPLAY
+
+    # Our own configuration keeps the user's openbox set-up out of the tests.
+    export XDG_CONFIG_HOME="$E2E_TMP/config"
+    mkdir -p "$XDG_CONFIG_HOME/openbox"
+    cat >"$XDG_CONFIG_HOME/openbox/rc.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <desktops><number>1</number></desktops>
+  <keyboard>
+    <keybind key="A-F4"><action name="Close"/></keybind>
+  </keyboard>
+  <mouse>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+XML
+    openbox --config-file "$XDG_CONFIG_HOME/openbox/rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    e2e_poll "$E2E_TIMEOUT" e2e_wm_ready || e2e_fail "openbox did not start on $DISPLAY"
+    e2e_log "X server on $DISPLAY with openbox"
+}
+
+# e2e_start_app [NAME=VALUE...] [BINARY [ARGS...]]
+# The program runs in the C.UTF-8 locale unless the assignments say otherwise;
+# its output goes to $E2E_APP_OUT and $E2E_APP_ERR.
+e2e_start_app() {
+    local Assignments=()
+    while [[ $# -gt 0 && "$1" == [A-Za-z_]*=* ]]; do
+        Assignments+=("$1")
+        shift
+    done
+    local Binary="${1:-${JETTORA_BIN:-}}"
+    [[ $# -gt 0 ]] && shift
+    [[ -x "$Binary" ]] || e2e_fail "no program to start: set JETTORA_BIN or pass the binary"
+
+    local Unset=() Name
+    for Name in $(compgen -e | grep -E '^(LC_|LANGUAGE$)'); do
+        Unset+=(-u "$Name")
+    done
+    local Runtime="$E2E_TMP/runtime"
+    mkdir -p -m 0700 "$Runtime"
+    env "${Unset[@]}" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$Runtime" \
+        "${Assignments[@]}" "$Binary" "$@" >"$E2E_APP_OUT" 2>"$E2E_APP_ERR" &
+    E2E_APP_PID=$!
+}
+
+e2e_find_window() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+
+e2e_window_shown() {
+    if [[ -n "$E2E_APP_PID" ]] && e2e_exited "$E2E_APP_PID"; then
+        e2e_fail "the program exited before a window named /$1/ appeared"
+    fi
+    [[ -n "$(e2e_find_window "$1")" ]]
+}
+
+# WID=$(e2e_wait_window REGEX): xdotool matches the name as a regular
+# expression, so anchor it and escape dots for an exact title.
+e2e_wait_window() {
+    e2e_poll "$E2E_TIMEOUT" e2e_window_shown "$1" || e2e_fail "no window named /$1/ appeared"
+    e2e_find_window "$1"
+}
+
+# e2e_wait_app_exit [SECONDS]: waits for the program to end and puts its exit
+# status in E2E_APP_STATUS.
+e2e_wait_app_exit() {
+    e2e_poll "${1:-$E2E_TIMEOUT}" e2e_exited "$E2E_APP_PID" \
+        || e2e_fail "the program did not exit within ${1:-$E2E_TIMEOUT} s"
+    E2E_APP_STATUS=0
+    wait "$E2E_APP_PID" || E2E_APP_STATUS=$?
+    E2E_APP_PID=""
+}
+
+e2e_shot() {
+    import -window root "$(e2e_path "$1")" || e2e_fail "screenshot $1 failed"
+}
+
+# e2e_pixel FILE X Y: prints the colour as R,G,B. The hexadecimal field of
+# ImageMagick's text format is read because its colour names and gray
+# notation vary with the picture.
+e2e_pixel() {
+    local Text
+    Text="$(convert "$(e2e_path "$1")" -crop "1x1+$2+$3" +repage -alpha off \
+        -colorspace sRGB -depth 8 txt:-)" || e2e_fail "cannot read pixel $2,$3 of $1"
+    [[ "$Text" =~ \#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2}) ]] \
+        || e2e_fail "no pixel at $2,$3 in $1"
+    echo "$((16#${BASH_REMATCH[1]})),$((16#${BASH_REMATCH[2]})),$((16#${BASH_REMATCH[3]}))"
+}
+
+# e2e_color_near ACTUAL EXPECTED [TOLERANCE]: both as R,G,B.
+e2e_color_near() {
+    local A B Tolerance="${3:-8}" I D
+    IFS=, read -r -a A <<<"$1"
+    IFS=, read -r -a B <<<"$2"
+    for I in 0 1 2; do
+        D=$((A[I] - B[I]))
+        ((D < 0)) && D=$((-D))
+        ((D <= Tolerance)) || return 1
+    done
+}
+
+e2e_expect_pixel() {
+    local Actual
+    Actual="$(e2e_pixel "$1" "$2" "$3")"
+    e2e_color_near "$Actual" "$4" "${5:-8}" \
+        || e2e_fail "pixel $2,$3 of $1 is $Actual, expected $4 (tolerance ${5:-8})"
+}
+
+# Screen position of the window's client area, as "X Y".
+e2e_client_origin() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+        END { if (x == "" || y == "") exit 1; print x, y }' || e2e_fail "no window $1"
+}
+
+# Size of the window's client area, as "W H".
+e2e_window_size() {
+    xwininfo -id "$1" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
+        END { if (w == "" || h == "") exit 1; print w, h }' || e2e_fail "no window $1"
+}
