@@ -1,9 +1,89 @@
 #include "LayoutReader.h"
 
-ELayoutError::ELayoutError(int Line, const std::string& Message)
-    : std::runtime_error("layout line " + std::to_string(Line) + ": " + Message)
-    , Line_(Line)
+#include "ExtCtrls.h"
+#include "LayoutProperties.h"
+#include "StdCtrls.h"
+
+namespace {
+
+template <class T>
+TComponent* Make(TComponent* Owner)
 {
+    return new T(Owner);
 }
 
-void ReadLayout(TComponent&, std::string_view, const TLayoutHandlers&) { }
+std::map<std::string, TComponentFactory>& Factories()
+{
+    static std::map<std::string, TComponentFactory> Registry = {
+        { "TShape", Make<TShape> },
+        { "TImage", Make<TImage> },
+        { "TLabel", Make<TLabel> },
+        { "TButton", Make<TButton> },
+        { "TMemo", Make<TMemo> },
+        { "TStaticText", Make<TStaticText> },
+        { "TTimer", Make<TTimer> },
+    };
+    return Registry;
+}
+
+class TLayoutBuilder {
+public:
+    TLayoutBuilder(TComponent& Root, const TLayoutHandlers& Handlers) : Root_(Root), Handlers_(Handlers) { }
+
+    void Build(const TLayoutObject& Object)
+    {
+        if (Object.ClassName != Root_.ClassName())
+            throw ELayoutError(Object.Line, "the layout is of a " + Object.ClassName + ", not of a " + Root_.ClassName());
+        Root_.SetName(Object.Name);
+        Fill(Root_, Object);
+    }
+
+private:
+    void Fill(TComponent& Component, const TLayoutObject& Object)
+    {
+        for (const auto& Property : Object.Properties)
+            SetLayoutProperty(Component, Property, Handlers_);
+        for (const auto& Child : Object.Children)
+            Fill(Create(Child, Component), Child);
+    }
+
+    // The component joins its enclosing control before its properties are
+    // set, so that alignment and the parent's font apply as they are read.
+    TComponent& Create(const TLayoutObject& Object, TComponent& Enclosing)
+    {
+        auto Factory = Factories().find(Object.ClassName);
+        if (Factory == Factories().end())
+            throw ELayoutError(Object.Line, "unknown class " + Object.ClassName);
+        if (Root_.FindComponent(Object.Name))
+            throw ELayoutError(Object.Line, "a component named " + Object.Name + " already exists");
+
+        TComponent* Component = Factory->second(&Root_);
+        Component->SetName(Object.Name);
+        if (!Root_.AssignField(Object.Name, Component)) {
+            throw ELayoutError(Object.Line,
+                Root_.HasField(Object.Name)
+                    ? "field " + Object.Name + " of " + Root_.ClassName() + " cannot hold a " + Object.ClassName
+                    : Root_.ClassName() + " has no field for " + Object.Name);
+        }
+        auto* Control = dynamic_cast<TControl*>(Component);
+        auto* Parent = dynamic_cast<TWinControl*>(&Enclosing);
+        if (Control && Parent)
+            Control->SetParent(Parent);
+        return *Component;
+    }
+
+    TComponent& Root_;
+    const TLayoutHandlers& Handlers_;
+};
+
+} // namespace
+
+void RegisterLayoutClass(const std::string& ClassName, TComponentFactory Factory)
+{
+    Factories()[ClassName] = std::move(Factory);
+}
+
+void ReadLayout(TComponent& Root, std::string_view Text, const TLayoutHandlers& Handlers)
+{
+    TLayoutBuilder(Root, Handlers).Build(ParseLayout(Text));
+}

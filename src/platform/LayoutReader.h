@@ -1,22 +1,13 @@
 #pragma once
 
 #include "Classes.h"
+#include "LayoutParser.h"
 
 #include <any>
+#include <functional>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-
-// A stored layout that cannot be read; the message names the line.
-class ELayoutError : public std::runtime_error {
-public:
-    ELayoutError(int Line, const std::string& Message);
-    int Line() const { return Line_; }
-
-private:
-    int Line_;
-};
 
 // The handlers a layout may name, each under its name and of its event type.
 class TLayoutHandlers {
@@ -37,7 +28,21 @@ private:
     std::map<std::string, std::any> Handlers_;
 };
 
+// Makes the component a layout names by its class, owned by Owner.
+using TComponentFactory = std::function<TComponent*(TComponent* Owner)>;
+
+// Lets layouts create ClassName; a second registration of a name replaces the
+// first. The layer's own classes are known from the start.
+void RegisterLayoutClass(const std::string& ClassName, TComponentFactory Factory);
+
+template <class T>
+void RegisterLayoutClass(const std::string& ClassName)
+{
+    RegisterLayoutClass(ClassName, [](TComponent* Owner) -> TComponent* { return new T(Owner); });
+}
+
 // Reads a stored layout into Root: the outer object's properties go to Root,
 // each nested object becomes a component owned by Root and parented to the
 // windowed control it is nested in, and is bound to Root's field of its name.
+// Throws ELayoutError, naming the line, at the first fault.
 void ReadLayout(TComponent& Root, std::string_view Text, const TLayoutHandlers& Handlers);

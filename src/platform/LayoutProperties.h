@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Classes.h"
+#include "LayoutParser.h"
+
+class TLayoutHandlers;
+
+// Sets one stored property on a component, through the setter of the most
+// derived class of the component that stores a property of that name.
+// Throws ELayoutError on the property's line when the component has no such
+// property or the value does not fit it.
+void SetLayoutProperty(TComponent& Component, const TLayoutProperty& Property, const TLayoutHandlers& Handlers);
