@@ -2,14 +2,210 @@
 
 #include <QImage>
 
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+// jpeglib.h uses FILE and size_t without including their headers.
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+// Guards against a header that claims a picture far larger than any plan,
+// which would otherwise be allocated before a single scanline is read.
+constexpr unsigned long long MaxPixels = 64ull * 1024 * 1024;
+
+// libjpeg reports a fatal error by calling error_exit, whose default ends the
+// process. Ours formats libjpeg's message and jumps back to the setjmp in
+// RunLibjpeg, which cleans up and returns failure.
+struct TErrorManager {
+    jpeg_error_mgr Public; // first, so libjpeg's pointer to it is one to us
+    std::jmp_buf Escape;
+    char Message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void Fail(j_common_ptr Info)
+{
+    auto* Errors = reinterpret_cast<TErrorManager*>(Info->err);
+    Info->err->format_message(Info, Errors->Message);
+    std::longjmp(Errors->Escape, 1);
+}
+
+extern "C" void ErrorExit(j_common_ptr Info)
+{
+    Fail(Info);
+}
+
+// These warnings mean picture data is missing or unreadable; libjpeg would
+// carry on and paint the gap grey. Any other warning (extraneous bytes, an
+// unknown JFIF revision, ...) leaves the picture whole and is let pass.
+bool DataLost(int Code)
+{
+    switch (Code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+extern "C" void EmitMessage(j_common_ptr Info, int Level)
+{
+    if (Level >= 0)
+        return; // trace messages
+    ++Info->err->num_warnings;
+    if (DataLost(Info->err->msg_code))
+        Fail(Info);
+}
+
+extern "C" void OutputMessage(j_common_ptr) { }
+
+struct THeader {
+    int Width = 0;
+    int Height = 0;
+    bool Progressive = false;
+};
+
+// Everything that can reach Fail runs in here. A longjmp skips destructors,
+// so no object with one may live in this frame: the decompressor, the error
+// manager and the image all belong to the caller, and the image is assigned
+// only between libjpeg calls. Out null reads the header alone.
+bool RunLibjpeg(jpeg_decompress_struct& Info, TErrorManager& Errors, const unsigned char* Data,
+    unsigned long Size, THeader& Header, QImage* Out)
+{
+    Info.err = jpeg_std_error(&Errors.Public);
+    Errors.Public.error_exit = ErrorExit;
+    Errors.Public.emit_message = EmitMessage;
+    Errors.Public.output_message = OutputMessage;
+    Errors.Message[0] = '\0';
+    if (setjmp(Errors.Escape)) {
+        jpeg_destroy_decompress(&Info);
+        return false;
+    }
+
+    jpeg_create_decompress(&Info);
+    jpeg_mem_src(&Info, Data, Size);
+    jpeg_read_header(&Info, TRUE);
+    Header.Width = static_cast<int>(Info.image_width);
+    Header.Height = static_cast<int>(Info.image_height);
+    Header.Progressive = Info.progressive_mode != 0;
+    if (!Out) {
+        jpeg_destroy_decompress(&Info);
+        return true;
+    }
+
+    if (static_cast<unsigned long long>(Info.image_width) * Info.image_height > MaxPixels) {
+        std::snprintf(Errors.Message, sizeof Errors.Message, "picture of %ux%u pixels is too large",
+            Info.image_width, Info.image_height);
+        jpeg_destroy_decompress(&Info);
+        return false;
+    }
+    Info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&Info);
+    if (Info.output_components != 3) {
+        std::snprintf(Errors.Message, sizeof Errors.Message, "colours cannot be given as RGB");
+        jpeg_destroy_decompress(&Info);
+        return false;
+    }
+    *Out = QImage(static_cast<int>(Info.output_width), static_cast<int>(Info.output_height), QImage::Format_RGB888);
+    if (Out->isNull()) {
+        std::snprintf(Errors.Message, sizeof Errors.Message, "no memory for %ux%u pixels", Info.output_width,
+            Info.output_height);
+        jpeg_destroy_decompress(&Info);
+        return false;
+    }
+    while (Info.output_scanline < Info.output_height) {
+        JSAMPROW Row = Out->scanLine(static_cast<int>(Info.output_scanline));
+        jpeg_read_scanlines(&Info, &Row, 1);
+    }
+    jpeg_finish_decompress(&Info);
+    jpeg_destroy_decompress(&Info);
+    return true;
+}
+
+struct TRun {
+    bool Ok = false;
+    THeader Header;
+    std::string Message;
+};
+
+TRun Run(const std::vector<unsigned char>& Bytes, QImage* Out)
+{
+    TRun Result;
+    jpeg_decompress_struct Info;
+    TErrorManager Errors;
+    std::memset(&Info, 0, sizeof Info);
+    std::memset(&Errors, 0, sizeof Errors);
+    Result.Ok = RunLibjpeg(Info, Errors, Bytes.data(), static_cast<unsigned long>(Bytes.size()), Result.Header, Out);
+    if (!Result.Ok)
+        Result.Message = Errors.Message;
+    return Result;
+}
+
+} // namespace
+
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
-void TJPEGImage::LoadFromBytes(std::vector<unsigned char> Bytes) { Bytes_ = std::move(Bytes); }
-int TJPEGImage::Width() const { return Bitmap_ ? Bitmap_->width() : 0; }
-int TJPEGImage::Height() const { return Bitmap_ ? Bitmap_->height() : 0; }
-bool TJPEGImage::Empty() const { return Bytes_.empty(); }
-void TJPEGImage::Draw(TCanvas&, const TRect&) { }
-void TJPEGImage::Decode() { }
-bool TJPEGImage::Decoded() const { return Bitmap_ != nullptr; }
-bool TJPEGImage::Progressive() const { return false; }
-const QImage& TJPEGImage::Bitmap() const { static QImage Empty; return Bitmap_ ? *Bitmap_ : Empty; }
+
+void TJPEGImage::LoadFromBytes(std::vector<unsigned char> Bytes)
+{
+    Bytes_ = std::move(Bytes);
+    Bitmap_.reset();
+    DecodeCount_ = 0;
+    Error_.clear();
+    THeader Header;
+    if (!Bytes_.empty()) {
+        TRun Result = Run(Bytes_, nullptr);
+        if (Result.Ok)
+            Header = Result.Header;
+    }
+    Width_ = Header.Width;
+    Height_ = Header.Height;
+    Progressive_ = Header.Progressive;
+}
+
+void TJPEGImage::Decode()
+{
+    if (Bitmap_)
+        return;
+    if (DecodeCount_ == 0) {
+        ++DecodeCount_;
+        if (Bytes_.empty()) {
+            Error_ = "JPEG picture cannot be decoded: there are no bytes";
+        } else {
+            QImage Image;
+            TRun Result = Run(Bytes_, &Image);
+            if (Result.Ok)
+                // Once into the painter's own format, so a paint only scales.
+                Bitmap_ = std::make_unique<QImage>(Image.convertToFormat(QImage::Format_RGB32));
+            else
+                Error_ = "JPEG picture cannot be decoded: " + Result.Message;
+        }
+    }
+    if (!Bitmap_)
+        throw EJPEGError(Error_);
+}
+
+void TJPEGImage::Draw(TCanvas& Canvas, const TRect& Rect)
+{
+    if (DecodeCount_ == 0) {
+        try {
+            Decode();
+        } catch (const EJPEGError&) {
+            // Error() keeps the reason; a picture that cannot be read shows nothing.
+        }
+    }
+    if (Bitmap_)
+        Canvas.DrawImage(Rect, *Bitmap_);
+}
+
+const QImage& TJPEGImage::Bitmap() const
+{
+    static const QImage None;
+    return Bitmap_ ? *Bitmap_ : None;
+}

@@ -15,32 +15,45 @@ public:
 };
 
 // A JPEG picture. It keeps the compressed bytes and decodes them through
-// libjpeg once, at the first draw; a picture that cannot be decoded draws as
-// nothing and keeps the reason in Error().
+// libjpeg once, at the first draw; later draws only stretch the decoded
+// picture. A picture that cannot be decoded draws as nothing, is not tried
+// again, and keeps the reason in Error().
+//
+// A picture whose data ends early or is damaged counts as undecodable, even
+// though libjpeg would go on and fill the gap with grey: a plan with
+// a made-up half is worse than no plan.
 class TJPEGImage : public TGraphic {
 public:
     TJPEGImage();
     ~TJPEGImage() override;
 
+    // Replaces the picture; its size and kind are read from the header at
+    // once, the pixels wait for the first draw.
     void LoadFromBytes(std::vector<unsigned char> Bytes);
 
-    int Width() const override;
-    int Height() const override;
-    bool Empty() const override;
+    // From the header; 0 when the header cannot be read.
+    int Width() const override { return Width_; }
+    int Height() const override { return Height_; }
+    bool Empty() const override { return Bytes_.empty(); }
     void Draw(TCanvas& Canvas, const TRect& Rect) override;
 
-    // Decodes now unless done before; throws EJPEGError on bad data.
+    // Decodes now unless tried before; throws EJPEGError when the bytes are
+    // not a whole, readable JPEG picture, now and on every later call.
     void Decode();
-    bool Decoded() const;
+    bool Decoded() const { return Bitmap_ != nullptr; }
+    // Decodes tried since the bytes were loaded, failed ones included.
     int DecodeCount() const { return DecodeCount_; }
     const std::string& Error() const { return Error_; }
-    bool Progressive() const;
+    bool Progressive() const { return Progressive_; }
+    // The decoded picture; a null image until decoded.
     const QImage& Bitmap() const;
 
 private:
     std::vector<unsigned char> Bytes_;
+    int Width_ = 0;
+    int Height_ = 0;
+    bool Progressive_ = false;
     std::unique_ptr<QImage> Bitmap_;
     int DecodeCount_ = 0;
-    bool Tried_ = false;
     std::string Error_;
 };
