@@ -16,6 +16,7 @@ object Form1: TForm1
   OnActivate = FormActivate
   OnCloseQuery = FormCloseQuery
   OnMouseMove = FormMouseMove
+  WebAddress = 'https://www.jettora.example/'
   PixelsPerInch = 96
   TextHeight = 13
   object Image1: TImage
@@ -154,8 +155,7 @@ object Form1: TForm1
       'children''s fountain, whose water jets'
       'will fire at random or be driven by a'
       'script. Here the nozzles are merely'
-      'turned on or off at random, one every'
-      'second.'
+      'turned on or off at random each second.'
       ''
       'The picture at the left is a preliminary'
       'design of the fountain. The tan circles'
@@ -173,10 +173,11 @@ object Form1: TForm1
       'come out at about 5.'
       ''
       'Version 2.0 moves the nozzle class into'
-      'a unit of its own, apart from the program'
-      'that uses it, and adds the Boolean'
-      'property ShowId, which turns the automatic'
-      'drawing of the ID on the nozzle on or off.')
+      'a unit of its own, apart from the'
+      'program that uses it, and adds the'
+      'Boolean property ShowId, which turns'
+      'the automatic drawing of the ID on the'
+      'nozzle on or off.')
     ParentFont = False
     ScrollBars = ssVertical
     TabOrder = 2

@@ -58,8 +58,9 @@ public:
     TColor IdleColor() const { return OffColor; }
     // True while a cycle of the firing run waits to switch its nozzle.
     bool CycleWaiting() const { return WaitingNozzle != 0; }
-    // The shown web address of the footer.
+    // The web page the footer opens: a text setting of the stored layout.
     const std::string& WebAddress() const { return Url; }
+    void SetWebAddress(const std::string& Value) { Url = Value; }
 
 private:
     void MakeNozzle(std::int32_t Id, TShape* Shape);

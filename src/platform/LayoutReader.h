@@ -41,6 +41,21 @@ void RegisterLayoutClass(const std::string& ClassName)
     RegisterLayoutClass(ClassName, [](TComponent* Owner) -> TComponent* { return new T(Owner); });
 }
 
+// Lets layouts set a text property Name of a class of the program's own.
+using TTextPropertySetter = std::function<bool(TComponent& Component, const std::string& Value)>;
+void RegisterLayoutTextProperty(const std::string& Name, TTextPropertySetter Set);
+
+template <class T>
+void RegisterLayoutTextProperty(const std::string& Name, void (T::*Setter)(const std::string&))
+{
+    RegisterLayoutTextProperty(Name, [Setter](TComponent& C, const std::string& Value) {
+        T* Typed = dynamic_cast<T*>(&C);
+        if (Typed)
+            (Typed->*Setter)(Value);
+        return Typed != nullptr;
+    });
+}
+
 // Reads a stored layout into Root: the outer object's properties go to Root,
 // each nested object becomes a component owned by Root and parented to the
 // windowed control it is nested in, and is bound to Root's field of its name.
