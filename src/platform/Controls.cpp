@@ -311,7 +311,8 @@ void TWinControl::InvalidateRect(const TRect& Rect)
 {
     if (Rect.IsEmpty())
         return;
-    Invalidated_.push_back(Rect);
+    if (RecordInvalidated_)
+        Invalidated_.push_back(Rect);
     if (Handle_)
         Handle_->update(ToQRect(Rect));
 }
@@ -323,6 +324,7 @@ void TWinControl::Invalidate()
 
 std::vector<TRect> TWinControl::TakeInvalidated()
 {
+    RecordInvalidated_ = true;
     return std::exchange(Invalidated_, {});
 }
 

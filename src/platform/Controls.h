@@ -180,7 +180,8 @@ public:
 
     void InvalidateRect(const TRect& Rect);
     void Invalidate() override;
-    // The area marked since the last call, for tests and measurements.
+    // The rectangles marked since the last call, for tests and measurements.
+    // Marking is recorded only from the first call on.
     std::vector<TRect> TakeInvalidated();
 
     // Lays out the aligned children along the client edges.
@@ -201,6 +202,7 @@ private:
     int TabOrder_ = -1;
     std::vector<TControl*> Controls_;
     std::vector<TRect> Invalidated_;
+    bool RecordInvalidated_ = false;
 };
 
 // A windowed control with a client surface of its own, on which it paints its
