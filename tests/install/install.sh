@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installed into a fresh prefix, the program, its desktop entry and its icons
+# land where a desktop looks for them, and the entry is one a desktop accepts.
+#   install.sh BUILD_DIR
+set -euo pipefail
+
+Build="${1:?usage: install.sh BUILD_DIR}"
+Prefix="$(mktemp -d "${TMPDIR:-/tmp}/jettora-install.XXXXXX")"
+trap 'rm -rf "$Prefix"' EXIT
+Failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    Failures=$((Failures + 1))
+}
+
+cmake --install "$Build" --prefix "$Prefix" >"$Prefix.log" 2>&1 \
+    || { cat "$Prefix.log" >&2; rm -f "$Prefix.log"; echo "FAIL: cmake --install failed" >&2; exit 1; }
+rm -f "$Prefix.log"
+
+Binary="$Prefix/bin/jettora"
+Entry="$Prefix/share/applications/jettora.desktop"
+
+[[ -f "$Binary" && -x "$Binary" ]] || fail "no executable $Binary"
+# The installed copy is the program itself: without a display it says so in
+# its own words.
+if [[ -x "$Binary" ]]; then
+    Said="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$Binary" 2>&1 </dev/null)" && Status=0 || Status=$?
+    ((Status == 1)) || fail "the installed program exited with $Status without a display, expected 1"
+    [[ "$Said" == "jettora: cannot open a display;"* ]] || fail "the installed program said: $Said"
+fi
+
+if [[ -f "$Entry" ]]; then
+    desktop-file-validate "$Entry" >&2 || fail "desktop-file-validate rejects $Entry"
+    # A menu shows, starts and draws the program by these.
+    for Line in 'Name=Jettora' 'Exec=jettora' 'Icon=jettora' 'Type=Application'; do
+        grep -qxF "$Line" "$Entry" || fail "$Entry lacks the line $Line"
+    done
+else
+    fail "no desktop entry $Entry"
+fi
+
+for Size in 64 128; do
+    Icon="$Prefix/share/icons/hicolor/${Size}x${Size}/apps/jettora.png"
+    if [[ ! -f "$Icon" ]]; then
+        fail "no icon $Icon"
+        continue
+    fi
+    # A PNG keeps its width and height in the header's first chunk, bytes 16 to 23.
+    Header="$(od -An -tx1 -N24 "$Icon" | tr -d ' \n')"
+    [[ "${Header:0:16}" == 89504e470d0a1a0a ]] || fail "$Icon is not a PNG"
+    Width=$((16#${Header:32:8}))
+    Height=$((16#${Header:40:8}))
+    ((Width == Size && Height == Size)) || fail "$Icon is ${Width}x${Height}, expected ${Size}x${Size}"
+done
+
+((Failures == 0)) || exit 1
+echo "install: passed"
