@@ -123,6 +123,8 @@ e2e_start_x() {
     unset WAYLAND_DISPLAY
 
     # Our own configuration keeps the user's openbox set-up out of the tests.
+    # Openbox binds no keys of its own then, so the ones the tests press are
+    # here: Alt+F4 closes, Alt+F5 restores a maximised window.
     export XDG_CONFIG_HOME="$E2E_TMP/config"
     mkdir -p "$XDG_CONFIG_HOME/openbox"
     cat >"$XDG_CONFIG_HOME/openbox/rc.xml" <<'XML'
@@ -131,6 +133,7 @@ e2e_start_x() {
   <desktops><number>1</number></desktops>
   <keyboard>
     <keybind key="A-F4"><action name="Close"/></keybind>
+    <keybind key="A-F5"><action name="Unmaximize"/></keybind>
   </keyboard>
   <mouse>
     <context name="Client">
