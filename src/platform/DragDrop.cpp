@@ -3,7 +3,6 @@
 #include "Surface.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <memory>
@@ -28,10 +27,8 @@ public:
             QPoint P = Mouse->globalPosition().toPoint();
             if (Event->type() == QEvent::MouseMove)
                 Manager.DragTo({ P.x(), P.y() });
-            else if (Event->type() == QEvent::MouseButtonRelease && Mouse->button() == Qt::LeftButton) {
-                Manager.DragTo({ P.x(), P.y() });
+            else if (Event->type() == QEvent::MouseButtonRelease && Mouse->button() == Qt::LeftButton)
                 Manager.Drop();
-            }
             return true;
         }
         case QEvent::KeyPress:
@@ -41,7 +38,9 @@ public:
             }
             return false;
         case QEvent::ApplicationStateChange:
-            if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+            // The news is in the event; a sender need not have updated the
+            // application's own state first.
+            if (static_cast<QApplicationStateChangeEvent*>(Event)->applicationState() != Qt::ApplicationActive)
                 Manager.CancelDrag();
             return false;
         case QEvent::UngrabMouse:
@@ -170,6 +169,8 @@ void TDragManager::Drop()
 {
     if (!Dragging())
         return;
+    // The drop lands where the drag was last tracked: the target hears its
+    // leave and the drop, not one more move.
     TControl* Target = State_->Target;
     TObject* Source = State_->Source;
     TPoint Position = State_->Position;
