@@ -1,0 +1,622 @@
+#include "MainWindow.h"
+
+#include "platform/DragDrop.h"
+
+#include <QCursor>
+#include <QWindow>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr TColor Tan = 5091790;
+
+// A nozzle by its ID, anything else by its name in the layout.
+std::string NameOf(TObject* Object)
+{
+    if (!Object)
+        return "nothing";
+    if (auto* N = dynamic_cast<TNozzle*>(Object))
+        return "nozzle " + N->IdText();
+    if (auto* C = dynamic_cast<TComponent*>(Object))
+        return C->Name();
+    return "?";
+}
+
+const char* StateName(TDragState State)
+{
+    switch (State) {
+    case dsDragEnter: return "enter";
+    case dsDragLeave: return "leave";
+    case dsDragMove: return "move";
+    }
+    return "?";
+}
+
+std::string At(int X, int Y)
+{
+    return " " + std::to_string(X) + "," + std::to_string(Y);
+}
+
+// Writes down every drag and mouse-move call the window's controls get, in
+// order, and passes the drag calls on to the window's own handlers, so the
+// drags still move the nozzles.
+struct TRecorder {
+    TForm1* Form;
+    std::vector<std::string> Calls;
+
+    void StartDrag(TObject* Sender, TDragObject*& DragObject)
+    {
+        Calls.push_back("start " + NameOf(Sender));
+        Form->NozzleStartDrag(Sender, DragObject);
+    }
+    void DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)
+    {
+        Calls.push_back(NameOf(Sender) + " " + StateName(State) + At(X, Y) + " from " + NameOf(Source));
+        Form->NozzleDragOver(Sender, Source, X, Y, State, Accept);
+    }
+    void DragDrop(TObject* Sender, TObject* Source, int X, int Y)
+    {
+        Calls.push_back(NameOf(Sender) + " drop" + At(X, Y) + " from " + NameOf(Source));
+        Form->NozzleDragDrop(Sender, Source, X, Y);
+    }
+    void MouseMove(TObject* Sender, TShiftState, int X, int Y)
+    {
+        Calls.push_back(NameOf(Sender) + " mouse move" + At(X, Y));
+    }
+
+    // The calls other than the mouse moves.
+    std::vector<std::string> DragCalls() const
+    {
+        std::vector<std::string> Result;
+        for (const auto& Call : Calls)
+            if (Call.find("mouse move") == std::string::npos)
+                Result.push_back(Call);
+        return Result;
+    }
+
+    void Attach()
+    {
+        Form->OnMouseMove = TMouseMoveEvent(this, &TRecorder::MouseMove);
+        Form->Image1->OnDragOver = TDragOverEvent(this, &TRecorder::DragOver);
+        Form->Image1->OnDragDrop = TDragDropEvent(this, &TRecorder::DragDrop);
+        for (int Id = 1; Id <= 10; ++Id) {
+            TNozzle* N = Form->NozzleTable()[Id];
+            N->OnStartDrag = TStartDragEvent(this, &TRecorder::StartDrag);
+            N->OnDragOver = TDragOverEvent(this, &TRecorder::DragOver);
+            N->OnDragDrop = TDragDropEvent(this, &TRecorder::DragDrop);
+            N->OnMouseMove = TMouseMoveEvent(this, &TRecorder::MouseMove);
+        }
+    }
+};
+
+} // namespace
+
+// The main window under a mouse driven as the desktop drives it. The pointer
+// is put in place before a press, because the window reads where it is; the
+// button and movement reports then come through the window system to the
+// program's window, which holds the pointer while a button is down and so
+// hears of it outside its client area too.
+class Drag : public MainWindow {
+protected:
+    void TearDown() override
+    {
+        if (Held != Qt::NoButton)
+            Release();
+        TDragManager::Instance().CancelDrag();
+        MainWindow::TearDown();
+    }
+
+    QWindow* Window() const { return Form->Handle()->windowHandle(); }
+    QPoint Global(TPoint Client) const { return Form->Handle()->mapToGlobal(QPoint(Client.X, Client.Y)); }
+    TDragManager& Manager() const { return TDragManager::Instance(); }
+    TPoint Centre(int Id) const { return { Nozzle(Id)->Left() + 12, Nozzle(Id)->Top() + 12 }; }
+
+    // Puts the pointer on the client point. Over the window the platform
+    // reports that move itself, and a move to where the last report was is
+    // not reported again, so MoveTo's report and this one make one move.
+    void PointTo(TPoint Client)
+    {
+        QCursor::setPos(Global(Client));
+        QCoreApplication::processEvents();
+    }
+
+    void Send(QEvent::Type Type, Qt::MouseButton Button)
+    {
+        QPointF Local(Last.X, Last.Y);
+        qt_handleMouseEvent(Window(), Local, Window()->mapToGlobal(Local), Held, Button, Type, Qt::NoModifier,
+            ++QTest::lastMouseTimestamp);
+        QCoreApplication::processEvents();
+    }
+
+    void Press(TPoint Client, Qt::MouseButton Button = Qt::LeftButton)
+    {
+        Last = Client;
+        PointTo(Client);
+        Held = Button;
+        Send(QEvent::MouseButtonPress, Button);
+    }
+    void MoveTo(TPoint Client)
+    {
+        Last = Client;
+        Send(QEvent::MouseMove, Qt::NoButton);
+        PointTo(Client);
+    }
+    // Releases where the pointer is; a press that follows within
+    // NextPressAfter milliseconds makes a double-click.
+    void Release(int NextPressAfter = 1000)
+    {
+        Qt::MouseButton Button = std::exchange(Held, Qt::NoButton);
+        Send(QEvent::MouseButtonRelease, Button);
+        QTest::lastMouseTimestamp += NextPressAfter;
+    }
+    // Presses at the first point, moves through the others and releases at
+    // the last.
+    void DragAlong(std::initializer_list<TPoint> Path)
+    {
+        Press(*Path.begin());
+        for (auto P = Path.begin() + 1; P != Path.end(); ++P)
+            MoveTo(*P);
+        Release();
+    }
+    void PressKey(Qt::Key Key)
+    {
+        QTest::keyPress(Window(), Key);
+        QTest::keyRelease(Window(), Key);
+    }
+
+    // The cursor the program shows over everything, by what it means.
+    static std::string Cursor()
+    {
+        const QCursor* C = QApplication::overrideCursor();
+        if (!C)
+            return "none";
+        switch (C->shape()) {
+        case Qt::DragMoveCursor: return "drag";
+        case Qt::ForbiddenCursor: return "no drop";
+        case Qt::PointingHandCursor: return "hand";
+        default: return "other " + std::to_string(C->shape());
+        }
+    }
+
+    std::uint32_t PixelOnScreen(TPoint Client) { return PixelAt(Grab(*Form), Client.X, Client.Y); }
+
+    TPoint Last;
+    Qt::MouseButton Held = Qt::NoButton;
+};
+
+TEST_F(Drag, APressStartsTheDragAtOnceAndAReleaseInPlaceLeavesTheNozzle)
+{
+    TRect Before = Nozzle(1)->BoundsRect();
+    Press(Centre(1));
+    EXPECT_TRUE(Manager().Dragging()) << "no movement is needed";
+    EXPECT_EQ(Manager().DragControl(), Nozzle(1));
+    EXPECT_TRUE(Nozzle(1)->Dragging());
+    EXPECT_EQ(Manager().DragTarget(), Nozzle(1));
+    EXPECT_EQ(Cursor(), "drag");
+    Release();
+    EXPECT_FALSE(Manager().Dragging());
+    EXPECT_EQ(Nozzle(1)->BoundsRect(), Before);
+    EXPECT_EQ(Cursor(), "none");
+}
+
+TEST_F(Drag, PressesThatHitNoNozzleStartNothing)
+{
+    struct TCase {
+        const char* Where;
+        TPoint Point;
+    };
+    const TCase Cases[] = {
+        { "bare picture", { 100, 100 } },
+        { "bare window", { 20, 300 } },
+        { "label", { 670, 574 } },
+        { "just left of nozzle 1", { 215, 148 } },
+        { "just below nozzle 1", { 228, 160 } },
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Where);
+        Press(C.Point);
+        EXPECT_FALSE(Manager().Dragging());
+        EXPECT_EQ(Cursor(), "none");
+        MoveTo({ C.Point.X + 30, C.Point.Y + 30 });
+        Release();
+    }
+    SCOPED_TRACE("right button on nozzle 1");
+    Press(Centre(1), Qt::RightButton);
+    EXPECT_FALSE(Manager().Dragging());
+    MoveTo({ 100, 100 });
+    Release();
+    EXPECT_EQ(Nozzle(1)->BoundsRect(), Bounds(216, 136, 24, 24));
+}
+
+TEST_F(Drag, HiddenAndDisabledNozzlesAreNeitherPressedNorAsked)
+{
+    DragAlong({ Centre(1), Centre(2) }); // nozzle 1 now lies under nozzle 2
+    ASSERT_EQ(Nozzle(1)->BoundsRect(), Nozzle(2)->BoundsRect());
+    struct TCase {
+        const char* What;
+        bool Visible1, Visible2, Enabled2;
+        const char* Pressed;
+        const char* Asked;
+    };
+    const TCase Cases[] = {
+        { "both shown", true, true, true, "nozzle 2", "nozzle 2" },
+        { "the upper hidden", true, false, true, "nozzle 1", "nozzle 1" },
+        { "the upper disabled", true, true, false, "nozzle 1", "nozzle 1" },
+        { "both hidden", false, false, true, "nothing", "Image1" },
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Nozzle(1)->SetVisible(C.Visible1);
+        Nozzle(2)->SetVisible(C.Visible2);
+        Nozzle(2)->SetEnabled(C.Enabled2);
+        Press(Centre(2));
+        EXPECT_EQ(NameOf(Manager().DragControl()), C.Pressed);
+        PressKey(Qt::Key_Escape);
+        Release();
+        Press(Centre(3));
+        MoveTo(Centre(2));
+        EXPECT_EQ(NameOf(Manager().DragTarget()), C.Asked);
+        PressKey(Qt::Key_Escape);
+        Release();
+    }
+}
+
+TEST_F(Drag, TheNozzlesSquareCornersCountAsTheNozzle)
+{
+    for (TPoint Corner : { TPoint { 216, 136 }, TPoint { 239, 136 }, TPoint { 216, 159 }, TPoint { 239, 159 } }) {
+        SCOPED_TRACE(testing::Message() << Corner.X << "," << Corner.Y);
+        Press(Corner);
+        EXPECT_EQ(Manager().DragControl(), Nozzle(1));
+        EXPECT_EQ(Form->DragOffset(), (TPoint { Corner.X - 216, Corner.Y - 136 }));
+        PressKey(Qt::Key_Escape);
+        Release();
+    }
+}
+
+TEST_F(Drag, ADoubleClickStartsADragToo)
+{
+    struct TSeen : QObject {
+        int DoubleClicks = 0;
+        bool eventFilter(QObject*, QEvent* Event) override
+        {
+            DoubleClicks += Event->type() == QEvent::MouseButtonDblClick;
+            return false;
+        }
+    } Seen;
+    Form->Handle()->installEventFilter(&Seen);
+    Press(Centre(3));
+    Release(50);
+    Press(Centre(3));
+    ASSERT_EQ(Seen.DoubleClicks, 1) << "the second press came as a double-click";
+    EXPECT_EQ(Manager().DragControl(), Nozzle(3));
+    MoveTo({ Centre(3).X + 40, Centre(3).Y + 30 });
+    Release();
+    EXPECT_EQ(Nozzle(3)->BoundsRect(), Bounds(496 + 40, 352 + 30, 24, 24));
+    Form->Handle()->removeEventFilter(&Seen);
+}
+
+TEST_F(Drag, ADropMovesTheNozzleByTheMouseDisplacement)
+{
+    struct TCase {
+        const char* What;
+        int Id;
+        TPoint Grab; // in the nozzle
+        std::vector<TPoint> Path; // after the press, the last is the drop
+        const char* Target;
+    };
+    const TCase Cases[] = {
+        { "onto the picture", 1, { 5, 7 }, { { 230, 200 }, { 160, 420 }, { 100, 500 } }, "Image1" },
+        { "across other nozzles onto the picture", 6, { 12, 12 }, { { 408, 278 }, { 288, 368 }, { 80, 60 } }, "Image1" },
+        { "onto another nozzle", 1, { 12, 12 }, { { 300, 140 }, { 430, 135 } }, "nozzle 2" },
+        { "a little, within its own square", 3, { 4, 4 }, { { 505, 357 }, { 510, 362 } }, "nozzle 3" },
+        { "onto the picture's top row", 7, { 12, 20 }, { { 300, 100 }, { 300, 8 } }, "Image1" },
+        { "onto the picture's left column", 5, { 20, 3 }, { { 48, 300 } }, "Image1" },
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TNozzle* N = Nozzle(C.Id);
+        const TRect Start = N->BoundsRect();
+        Press({ Start.Left + C.Grab.X, Start.Top + C.Grab.Y });
+        EXPECT_EQ(Form->DragOffset(), C.Grab);
+        for (TPoint P : C.Path) {
+            MoveTo(P);
+            EXPECT_EQ(N->BoundsRect(), Start) << "the nozzle stays put until the drop";
+        }
+        TPoint Drop = C.Path.back();
+        EXPECT_EQ(NameOf(Manager().DragTarget()), C.Target);
+        Release();
+        EXPECT_EQ(N->BoundsRect(), Bounds(Drop.X - C.Grab.X, Drop.Y - C.Grab.Y, 24, 24))
+            << "the grabbed point lies under the drop point";
+    }
+    EXPECT_EQ(Nozzle(7)->Top(), -12);
+}
+
+TEST_F(Drag, ShortDragsWalkANozzleOffThePictureAndPastTheWindowsEdge)
+{
+    // Each drag drops on the nozzle itself, 18 pixels left of the grab.
+    for (int Step = 1; Step <= 9; ++Step) {
+        TNozzle* N = Nozzle(5);
+        DragAlong({ { N->Left() + 20, N->Top() + 12 }, { N->Left() + 10, N->Top() + 12 }, { N->Left() + 2, N->Top() + 12 } });
+        ASSERT_EQ(N->BoundsRect(), Bounds(144 - 18 * Step, 352, 24, 24)) << "after drag " << Step;
+    }
+    EXPECT_LT(Nozzle(5)->Left(), 0);
+    EXPECT_EQ(Hex(PixelOnScreen({ 0, 352 + 12 })), Hex(Rgb(Tan))) << "the part still inside the window shows";
+}
+
+TEST_F(Drag, ANozzleKeepsItsPlaceInTheStackWhereverItIsDropped)
+{
+    struct TCase {
+        const char* What;
+        int Dragged, Onto;
+        TPoint Shift; // of the dropped nozzle from the one it lands on
+        int Upper;
+    };
+    const TCase Cases[] = {
+        { "partly onto a higher ID", 1, 2, { 10, 0 }, 2 },
+        { "partly onto a lower ID", 4, 3, { 10, 0 }, 4 },
+        { "exactly onto a higher ID", 5, 6, { 0, 0 }, 6 },
+        { "exactly onto a lower ID", 9, 8, { 0, 0 }, 9 },
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TNozzle* Dragged = Nozzle(C.Dragged);
+        TNozzle* Onto = Nozzle(C.Onto);
+        // Blue tells the dragged nozzle's pixels from the other's.
+        Dragged->Brush()->SetColor(clBlue);
+        TPoint Drop { Onto->Left() + C.Shift.X + 12, Onto->Top() + C.Shift.Y + 12 };
+        DragAlong({ Centre(C.Dragged), Drop });
+        ASSERT_EQ(Dragged->BoundsRect(), Bounds(Drop.X - 12, Drop.Y - 12, 24, 24));
+
+        // Inside both discs, above the numbers.
+        TPoint Both { Onto->Left() + C.Shift.X + 6, Onto->Top() + 3 };
+        EXPECT_EQ(Form->GraphicControlAt(Both), Nozzle(C.Upper));
+        EXPECT_EQ(Hex(PixelOnScreen(Both)), Hex(Rgb(C.Upper == C.Dragged ? clBlue : Tan)));
+        Press(Both);
+        EXPECT_EQ(Manager().DragControl(), Nozzle(C.Upper)) << "the press goes to the upper nozzle";
+        PressKey(Qt::Key_Escape);
+        Release();
+    }
+}
+
+TEST_F(Drag, ANozzleDroppedOnTheTopRowSticksOutAboveTheClientAreaAndCanBeTakenFromThere)
+{
+    // Grabbed 20 pixels below its top edge and dropped on the picture's top row.
+    DragAlong({ { Centre(1).X, 136 + 20 }, { 300, 100 }, { 300, 8 } });
+    ASSERT_EQ(Nozzle(1)->BoundsRect(), Bounds(288, -12, 24, 24));
+
+    // The window's frame above the client area, over the part that sticks out.
+    const TPoint OverFrame { 300, -1 };
+    ASSERT_EQ(QApplication::widgetAt(Global(OverFrame)), nullptr) << "no widget of ours lies there";
+    Press({ 300, 5 });
+    MoveTo(OverFrame);
+    EXPECT_EQ(Manager().DragTarget(), Nozzle(1));
+    EXPECT_EQ(Cursor(), "drag");
+    MoveTo({ 200, -1 });
+    EXPECT_EQ(Manager().DragTarget(), Form) << "the frame where no nozzle sticks out is the window's";
+    EXPECT_EQ(Cursor(), "no drop");
+    MoveTo(OverFrame);
+    Release();
+    EXPECT_EQ(Nozzle(1)->BoundsRect(), Bounds(288, -18, 24, 24));
+}
+
+// The window is wider than the offscreen screen; shifted left, its right
+// column with the buttons and the text box lies on the screen too.
+class DragAcrossTheWholeWindow : public Drag {
+protected:
+    void SetUp() override
+    {
+        Drag::SetUp();
+        Form->SetWindowState(wsNormal);
+        Form->Handle()->move(-150, 20);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(TWinControl::FromWidget(QApplication::widgetAt(Global({ 850, 28 }))), Form->StopBtn);
+    }
+};
+
+TEST_F(DragAcrossTheWholeWindow, TheCursorShowsWhereADropIsTakenAndADropElsewhereMovesNothing)
+{
+    struct TCase {
+        const char* Where;
+        TPoint Point;
+        const char* Target;
+        const char* Cursor;
+        bool Moves;
+    };
+    const TCase Cases[] = {
+        { "the picture", { 400, 500 }, "Image1", "drag", true },
+        { "another nozzle", { 330, 498 }, "nozzle 4", "drag", true },
+        { "the nozzle itself", { 220, 140 }, "nozzle 1", "drag", true },
+        { "the label", { 670, 574 }, "AvgLbl", "no drop", false },
+        { "the bare window", { 644, 300 }, "Form1", "no drop", false },
+        { "the Start button", { 700, 28 }, "StartBtn", "no drop", false },
+        { "the Stop button", { 850, 28 }, "StopBtn", "no drop", false },
+        { "the text box", { 800, 300 }, "Memo1", "no drop", false },
+        { "the footer", { 500, 640 }, "StaticText1", "no drop", false },
+        { "outside the window", { 500, 700 }, "nothing", "no drop", false },
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Where);
+        Press(Centre(1));
+        MoveTo({ (228 + C.Point.X) / 2, (148 + C.Point.Y) / 2 });
+        MoveTo(C.Point);
+        EXPECT_EQ(NameOf(Manager().DragTarget()), C.Target);
+        EXPECT_EQ(Cursor(), C.Cursor);
+        Release();
+        EXPECT_EQ(Cursor(), "none");
+        EXPECT_EQ(Nozzle(1)->BoundsRect(), C.Moves ? Bounds(C.Point.X - 12, C.Point.Y - 12, 24, 24) : Bounds(216, 136, 24, 24));
+        Nozzle(1)->SetBounds(216, 136, 24, 24);
+    }
+}
+
+TEST_F(DragAcrossTheWholeWindow, WhereTheDropIsTakenTheCursorIsTheNozzlesDragCursor)
+{
+    Nozzle(1)->SetDragCursor(crHandPoint);
+    Press(Centre(1));
+    EXPECT_EQ(Cursor(), "hand");
+    MoveTo({ 400, 500 });
+    EXPECT_EQ(Cursor(), "hand");
+    MoveTo({ 800, 300 });
+    EXPECT_EQ(Cursor(), "no drop");
+    PressKey(Qt::Key_Escape);
+    Release();
+}
+
+TEST_F(Drag, TargetsAreAskedInOrderWithTheCursorInTheirOwnCoordinates)
+{
+    TRecorder Rec { Form, {} };
+    Rec.Attach();
+    PointTo(Centre(1));
+    Rec.Calls.clear();
+    Press(Centre(1)); // 228,148
+    MoveTo({ 228, 100 }); // the picture
+    MoveTo({ 230, 102 });
+    MoveTo({ 436, 140 }); // nozzle 2's centre
+    MoveTo({ 700, 300 }); // the text box, which has no say
+    MoveTo({ 300, 400 }); // the picture
+    Release();
+    EXPECT_EQ(Rec.Calls, (std::vector<std::string> {
+                             "start nozzle 1",
+                             "nozzle 1 enter 12,12 from nozzle 1",
+                             "nozzle 1 move 12,12 from nozzle 1",
+                             "nozzle 1 leave 12,-36 from nozzle 1",
+                             "Image1 enter 180,92 from nozzle 1",
+                             "Image1 move 180,92 from nozzle 1",
+                             "Image1 move 182,94 from nozzle 1",
+                             "Image1 leave 388,132 from nozzle 1",
+                             "nozzle 2 enter 12,12 from nozzle 1",
+                             "nozzle 2 move 12,12 from nozzle 1",
+                             "nozzle 2 leave 276,172 from nozzle 1",
+                             "Image1 enter 252,392 from nozzle 1",
+                             "Image1 move 252,392 from nozzle 1",
+                             "Image1 leave 252,392 from nozzle 1",
+                             "Image1 drop 252,392 from nozzle 1",
+                         }));
+    EXPECT_EQ(Nozzle(1)->BoundsRect(), Bounds(288, 388, 24, 24));
+}
+
+TEST_F(Drag, ADropThatIsRefusedAtTheLastAskMovesNothing)
+{
+    struct TRefuser {
+        std::vector<TDragState> States;
+        void DragOver(TObject*, TObject*, int, int, TDragState State, bool& Accept)
+        {
+            States.push_back(State);
+            Accept = State != dsDragLeave;
+        }
+    } Refuser;
+    Form->Image1->OnDragOver = TDragOverEvent(&Refuser, &TRefuser::DragOver);
+    DragAlong({ Centre(1), { 100, 100 } });
+    EXPECT_EQ(Refuser.States, (std::vector<TDragState> { dsDragEnter, dsDragMove, dsDragLeave }));
+    EXPECT_EQ(Nozzle(1)->BoundsRect(), Bounds(216, 136, 24, 24));
+}
+
+TEST_F(Drag, TheMouseMoveHandlersHearNothingOfTheDrag)
+{
+    TRecorder Rec { Form, {} };
+    Rec.Attach();
+    PointTo({ 20, 300 });
+    ASSERT_EQ(Rec.Calls, std::vector<std::string> { "Form1 mouse move 20,300" });
+    PointTo(Centre(2));
+    ASSERT_EQ(Rec.Calls.back(), "nozzle 2 mouse move 12,12");
+    Rec.Calls.clear();
+    Press(Centre(2));
+    MoveTo({ 20, 300 });
+    MoveTo(Centre(3));
+    MoveTo({ 300, 300 });
+    Release();
+    for (const auto& Call : Rec.Calls)
+        EXPECT_EQ(Call.find("mouse move"), std::string::npos) << Call;
+    Rec.Calls.clear();
+    MoveTo({ 20, 310 });
+    EXPECT_EQ(Rec.Calls, std::vector<std::string> { "Form1 mouse move 20,310" }) << "heard again after the drop";
+}
+
+TEST_F(Drag, EscCancelsTheDragAndBringsBackTheCursor)
+{
+    TRecorder Rec { Form, {} };
+    Rec.Attach();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Press(Centre(1));
+    MoveTo({ 100, 100 });
+    ASSERT_EQ(Cursor(), "drag");
+    Rec.Calls.clear();
+    PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(Manager().Dragging());
+    EXPECT_EQ(Cursor(), "other " + std::to_string(Qt::WaitCursor)) << "the cursor from before the drag";
+    MoveTo({ 120, 100 });
+    Release();
+    EXPECT_EQ(Nozzle(1)->BoundsRect(), Bounds(216, 136, 24, 24));
+    EXPECT_EQ(Rec.DragCalls(), std::vector<std::string> {}) << "a cancelled drag calls no handler";
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(Cursor(), "none");
+}
+
+TEST_F(Drag, LosingTheApplicationFocusCancelsTheDrag)
+{
+    TRecorder Rec { Form, {} };
+    Rec.Attach();
+    Press(Centre(1));
+    MoveTo({ 100, 100 });
+    ASSERT_TRUE(Manager().Dragging());
+    Rec.Calls.clear();
+    // What Qt tells the application when the desktop gives the focus to
+    // another program.
+    QApplicationStateChangeEvent Inactive(Qt::ApplicationInactive);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &Inactive);
+    EXPECT_FALSE(Manager().Dragging());
+    EXPECT_EQ(Cursor(), "none");
+    Release();
+    EXPECT_EQ(Nozzle(1)->BoundsRect(), Bounds(216, 136, 24, 24));
+    EXPECT_EQ(Rec.DragCalls(), std::vector<std::string> {}) << "a cancelled drag calls no handler";
+}
+
+TEST_F(Drag, OneDragAtATime)
+{
+    Press(Centre(1));
+    Manager().BeginDrag(Nozzle(2), Nozzle(2)->ClientToScreen({ 12, 12 }));
+    EXPECT_EQ(Manager().DragControl(), Nozzle(1));
+    MoveTo({ 100, 100 });
+    Release();
+    EXPECT_EQ(Nozzle(1)->BoundsRect(), Bounds(88, 88, 24, 24));
+    EXPECT_EQ(Nozzle(2)->BoundsRect(), Bounds(424, 128, 24, 24));
+}
+
+TEST_F(Drag, ANozzleSwitchedWhileDraggedLandsInItsNewColour)
+{
+    Nozzle(1)->SetVisible(false);
+    const std::uint32_t Picture[] = { PixelOnScreen({ 216 + 3, 136 + 12 }), PixelOnScreen({ 216, 136 + 12 }) };
+    Nozzle(1)->SetVisible(true);
+    Form->StartBtn->Click(); // the first cycle switches nozzle 1
+    Press(Centre(1));
+    MoveTo({ 150, 200 });
+    WaitOneCycle();
+    ASSERT_TRUE(Nozzle(1)->IsOn);
+    EXPECT_TRUE(Manager().Dragging()) << "the switch leaves the drag running";
+    MoveTo({ 100, 520 });
+    Release();
+    ASSERT_EQ(Nozzle(1)->BoundsRect(), Bounds(88, 508, 24, 24));
+    QImage Shot = Grab(*Form);
+    EXPECT_EQ(Hex(PixelAt(Shot, 88 + 3, 508 + 12)), Hex(Rgb(clBlue)));
+    EXPECT_EQ(Hex(PixelAt(Shot, 88, 508 + 12)), Hex(0)) << "outline";
+    EXPECT_EQ(Hex(PixelAt(Shot, 216 + 3, 136 + 12)), Hex(Picture[0])) << "the picture is back at the old place";
+    EXPECT_EQ(Hex(PixelAt(Shot, 216, 136 + 12)), Hex(Picture[1]));
+}
+
+TEST_F(Drag, DragsAreServedDuringTheRunsWaitWithoutTouchingItsTimer)
+{
+    Form->StartBtn->Click();
+    Clock.Advance(300);
+    DragAlong({ Centre(4), { 332, 420 }, { 140, 130 } });
+    EXPECT_EQ(Nozzle(4)->BoundsRect(), Bounds(128, 118, 24, 24));
+    EXPECT_TRUE(Clock.IsArmed(Form->CycleTimer));
+    EXPECT_EQ(Clock.DueIn(Form->CycleTimer), 700);
+    DragAlong({ Centre(4), { 152, 140 } });
+    EXPECT_EQ(Clock.DueIn(Form->CycleTimer), 700);
+    Clock.Advance(700);
+    EXPECT_TRUE(Nozzle(1)->IsOn) << "the cycle switches on time";
+    EXPECT_EQ(Average(), "Avg. Nbr. On:  1.00");
+    DragAlong({ Centre(1), { 300, 300 } });
+    EXPECT_EQ(Nozzle(1)->BoundsRect(), Bounds(288, 288, 24, 24));
+    EXPECT_EQ(Clock.DueIn(Form->CycleTimer), 1000);
+}
