@@ -126,7 +126,10 @@ void TDragManager::BeginDrag(TControl* Control, TPoint Start)
     State_->Source = Object->Source();
     State_->Target = nullptr;
     State_->Accepted = false;
-    State_->Filter = std::make_unique<TDragFilter>();
+    // The filter lives as long as the manager: a drag ends from inside its
+    // own event handler, which must not delete it.
+    if (!State_->Filter)
+        State_->Filter = std::make_unique<TDragFilter>();
     QCoreApplication::instance()->installEventFilter(State_->Filter.get());
     QApplication::setOverrideCursor(ToQtCursor(crNoDrop));
     DragTo(Start);
@@ -191,7 +194,6 @@ void TDragManager::CancelDrag()
 void TDragManager::Finish()
 {
     QCoreApplication::instance()->removeEventFilter(State_->Filter.get());
-    State_->Filter.reset();
     QApplication::restoreOverrideCursor();
     State_->Control = nullptr;
     State_->Source = nullptr;
