@@ -1,0 +1,242 @@
+// scripts/bench.sh runs this: every figure against its reference, measured
+// side by side in the same run. Window figures come from child processes,
+// each run several times, in turns with its reference, and the median kept.
+#include "ProgramWindow.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TFigures = std::map<std::string, double>;
+
+std::string SelfPath()
+{
+    char Path[4096];
+    ssize_t N = readlink("/proc/self/exe", Path, sizeof Path - 1);
+    if (N <= 0)
+        throw std::runtime_error("cannot find this program's path");
+    Path[N] = '\0';
+    return Path;
+}
+
+std::string Sibling(const std::string& Name)
+{
+    std::string Self = SelfPath();
+    return Self.substr(0, Self.rfind('/') + 1) + Name;
+}
+
+// Runs Program with Args and reads the name=value pairs it prints.
+TFigures RunChild(const std::string& Program, const std::vector<std::string>& Args)
+{
+    int Pipe[2];
+    if (pipe(Pipe) != 0)
+        throw std::runtime_error("pipe failed");
+    pid_t Pid = fork();
+    if (Pid < 0)
+        throw std::runtime_error("fork failed");
+    if (Pid == 0) {
+        dup2(Pipe[1], STDOUT_FILENO);
+        close(Pipe[0]);
+        close(Pipe[1]);
+        std::vector<char*> Argv { const_cast<char*>(Program.c_str()) };
+        for (const auto& A : Args)
+            Argv.push_back(const_cast<char*>(A.c_str()));
+        Argv.push_back(nullptr);
+        execv(Program.c_str(), Argv.data());
+        std::perror(Program.c_str());
+        _exit(127);
+    }
+    close(Pipe[1]);
+    std::string Output;
+    char Buffer[4096];
+    for (ssize_t N; (N = read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
+        Output.append(Buffer, static_cast<size_t>(N));
+    close(Pipe[0]);
+    int Status = 0;
+    waitpid(Pid, &Status, 0);
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+        throw std::runtime_error(Program + " " + (Args.empty() ? "" : Args.back()) + " failed");
+
+    TFigures Figures;
+    std::istringstream In(Output);
+    for (std::string Pair; In >> Pair;)
+        if (auto Eq = Pair.find('='); Eq != std::string::npos)
+            Figures[Pair.substr(0, Eq)] = std::stod(Pair.substr(Eq + 1));
+    return Figures;
+}
+
+double Median(std::vector<double> V)
+{
+    std::sort(V.begin(), V.end());
+    size_t N = V.size();
+    return N == 0 ? 0 : N % 2 ? V[N / 2] : (V[N / 2 - 1] + V[N / 2]) / 2;
+}
+
+struct TRow {
+    std::string What;
+    std::string Ours;
+    std::string Reference;
+    std::string Ratio;
+    std::string Aim;
+    bool Met = true;
+    bool HasAim = true;
+};
+
+std::string Printf(const char* Format, double A)
+{
+    char Buffer[64];
+    std::snprintf(Buffer, sizeof Buffer, Format, A);
+    return Buffer;
+}
+
+int RunSuite(int Runs)
+{
+    const std::string Self = SelfPath();
+    const std::string Bare = Sibling("jettora_bench_bare");
+    const char* Platform = std::getenv("QT_QPA_PLATFORM");
+    std::printf("Jettora benchmarks: platform %s, %d runs of each window, medians\n", Platform ? Platform : "(default)",
+        Runs);
+    std::fflush(stdout);
+
+    // A run of each first, to bring the libraries and fonts into the page
+    // cache; then in turns, so that neither always comes second.
+    RunChild(Self, { "--child", "startup" });
+    RunChild(Bare, {});
+    RunChild(Bare, { "--as-layout" });
+    std::vector<double> PaintOurs, PaintBare, PaintLayout, MemOurs, MemBare, MemLayout;
+    std::vector<double> CreatedOurs, CreatedBare, ActivatedOurs, FirstPaintOurs;
+    for (int I = 0; I < Runs; ++I) {
+        auto Ours = [&] {
+            TFigures F = RunChild(Self, { "--child", "startup" });
+            PaintOurs.push_back(F["paint_ms"]);
+            MemOurs.push_back(F["hwm_kb"]);
+            CreatedOurs.push_back(F["created_ms"]);
+            FirstPaintOurs.push_back(F["first_paint_ms"]);
+            ActivatedOurs.push_back(F["activated_ms"]);
+        };
+        auto Reference = [&] {
+            TFigures F = RunChild(Bare, {});
+            PaintBare.push_back(F["paint_ms"]);
+            MemBare.push_back(F["hwm_kb"]);
+            CreatedBare.push_back(F["created_ms"]);
+        };
+        auto AsLayout = [&] {
+            TFigures F = RunChild(Bare, { "--as-layout" });
+            PaintLayout.push_back(F["paint_ms"]);
+            MemLayout.push_back(F["hwm_kb"]);
+        };
+        // Each order in turn, so that none always comes first.
+        switch (I % 3) {
+        case 0: Ours(); Reference(); AsLayout(); break;
+        case 1: Reference(); AsLayout(); Ours(); break;
+        default: AsLayout(); Ours(); Reference(); break;
+        }
+    }
+    TFigures Cycle = RunChild(Self, { "--child", "cycle" });
+    TFigures Decode = RunChild(Self, { "--child", "decode" });
+    std::printf("(measuring CPU over 10 s idle and 10 s of a firing run)\n");
+    std::fflush(stdout);
+    TFigures Cpu = RunChild(Self, { "--child", "cpu" });
+
+    std::vector<TRow> Rows;
+    auto Ratio = [](double A, double B) { return B > 0 ? A / B : INFINITY; };
+    {
+        double A = Median(PaintOurs), B = Median(PaintBare), R = Ratio(A, B);
+        Rows.push_back({ "first complete paint", Printf("%.1f ms", A), Printf("%.1f ms bare", B),
+            Printf("%.3fx", R), "<= 1.20x", R <= 1.2 });
+        double L = Median(PaintLayout);
+        Rows.push_back({ "  against bare with layout fonts", "", Printf("%.1f ms", L), Printf("%.2fx", Ratio(A, L)),
+            "", true, false });
+        Rows.push_back({ "  window created", Printf("%.1f ms", Median(CreatedOurs)),
+            Printf("%.1f ms bare", Median(CreatedBare)), "", "", true, false });
+        Rows.push_back({ "  first paint on screen", Printf("%.1f ms", Median(FirstPaintOurs)), "", "", "", true,
+            false });
+        Rows.push_back({ "  activated, nozzles built", Printf("%.1f ms", Median(ActivatedOurs)), "", "", "", true,
+            false });
+    }
+    {
+        double A = Median(MemOurs) / 1024, B = Median(MemBare) / 1024, R = Ratio(A, B);
+        Rows.push_back({ "peak resident memory", Printf("%.1f MiB", A), Printf("%.1f MiB bare", B),
+            Printf("%.3fx", R), "<= 1.20x", R <= 1.2 });
+        double L = Median(MemLayout) / 1024;
+        Rows.push_back({ "  against bare with layout fonts", "", Printf("%.1f MiB", L), Printf("%.2fx", Ratio(A, L)),
+            "", true, false });
+    }
+    {
+        double A = Cycle["cycle_px"], B = Cycle["full_px"], R = Ratio(A, B);
+        Rows.push_back({ "firing cycle: pixels repainted", Printf("%.0f px", A), Printf("%.0f px full", B),
+            Printf("%.2f%%", R * 100), "< 2%", R < 0.02 });
+        Rows.push_back({ "  largest cycle", Printf("%.0f px", Cycle["cycle_px_max"]), "",
+            Printf("%.2f%%", Ratio(Cycle["cycle_px_max"], B) * 100), "", true, false });
+        Rows.push_back({ "  other widgets repainted", Printf("%.0f px", Cycle["cycle_other_px"]),
+            Printf("%.0f px full", Cycle["full_other_px"]), "", "", true, false });
+    }
+    {
+        double A = Cycle["cycle_cpu_ms"], B = Cycle["full_cpu_ms"], R = Ratio(A, B);
+        Rows.push_back({ "firing cycle: CPU time", Printf("%.3f ms", A), Printf("%.3f ms full", B),
+            Printf("%.1f%%", R * 100), "", true, false });
+    }
+    {
+        double A = Decode["ours_ms"], B = Decode["bare_ms"], R = Ratio(A, B);
+        Rows.push_back({ "picture decode (TJPEGImage)", Printf("%.3f ms", A), Printf("%.3f ms libjpeg", B),
+            Printf("%.3fx", R), "<= 1.10x", R <= 1.1 });
+    }
+    {
+        double A = Cpu["idle_share"];
+        Rows.push_back({ "CPU share, 10 s idle", Printf("%.3f%%", A * 100), "of wall time", "", "< 1%", A < 0.01 });
+        double B = Cpu["run_share"];
+        Rows.push_back({ "CPU share, 10 s firing run", Printf("%.3f%%", B * 100),
+            Printf("%.0f cycles", Cpu["cycles"]), "", "< 1%", B < 0.01 });
+    }
+
+    std::printf("\n%-32s %-14s %-18s %-9s %-9s %s\n", "measure", "jettora", "reference", "ratio", "aim", "");
+    int Missed = 0;
+    for (const TRow& Row : Rows) {
+        const char* Verdict = !Row.HasAim ? "" : Row.Met ? "met" : "MISSED";
+        Missed += Row.HasAim && !Row.Met;
+        std::printf("%-32s %-14s %-18s %-9s %-9s %s\n", Row.What.c_str(), Row.Ours.c_str(), Row.Reference.c_str(),
+            Row.Ratio.c_str(), Row.Aim.c_str(), Verdict);
+    }
+    std::printf("\n%d of the aims missed\n", Missed);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
+        std::string Mode = argv[2];
+        if (Mode == "startup")
+            return Bench::StartupChild(argc, argv);
+        if (Mode == "cycle")
+            return Bench::CycleChild(argc, argv);
+        if (Mode == "decode")
+            return Bench::DecodeChild(argc, argv);
+        if (Mode == "cpu")
+            return Bench::CpuChild(argc, argv);
+        std::fprintf(stderr, "jettora_bench: no measurement called %s\n", Mode.c_str());
+        return 2;
+    }
+    int Runs = 11;
+    if (argc >= 3 && std::strcmp(argv[1], "--runs") == 0)
+        Runs = std::max(1, std::atoi(argv[2]));
+    try {
+        return RunSuite(Runs);
+    } catch (const std::exception& Error) {
+        std::fprintf(stderr, "jettora_bench: %s\n", Error.what());
+        return 1;
+    }
+}
