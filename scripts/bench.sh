@@ -10,7 +10,8 @@ Root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 Build="$Root/build-release"
 
 "$Root/scripts/setup.sh"
-cmake -S "$Root" -B "$Build" -DCMAKE_BUILD_TYPE=Release -DJETTORA_BENCH=ON >/dev/null
+# The tests are left out: this build is for measuring only.
+cmake -S "$Root" -B "$Build" -DCMAKE_BUILD_TYPE=Release -DJETTORA_BENCH=ON -DJETTORA_TESTS=OFF >/dev/null
 cmake --build "$Build" -j"$(nproc)" --target jettora_bench jettora_bench_bare
 
 source "$Root/tests/e2e/lib.sh"
