@@ -181,6 +181,10 @@ void TForm::Show()
     }
     Handle()->activateWindow();
     FocusFirstControl();
+    // Showing activates the window, and it becomes the active form before its
+    // first paint; the desktop's own activation event follows later.
+    if (Handle()->isVisible() && WindowState_ != wsMinimized)
+        Activated();
 }
 
 void TForm::FocusFirstControl()

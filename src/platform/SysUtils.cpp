@@ -33,12 +33,12 @@ std::string FixedOfFraction(TFraction F, int Precision)
     auto Digits = [](unsigned __int128 V, int MinWidth) {
         std::string S;
         do {
-            S.insert(S.begin(), static_cast<char>('0' + static_cast<int>(V % 10)));
+            S.push_back(static_cast<char>('0' + static_cast<int>(V % 10)));
             V /= 10;
         } while (V > 0);
-        while (static_cast<int>(S.size()) < MinWidth)
-            S.insert(S.begin(), '0');
-        return S;
+        if (static_cast<int>(S.size()) < MinWidth)
+            S.append(MinWidth - S.size(), '0');
+        return std::string(S.rbegin(), S.rend());
     };
     std::string Text = (Negative && Scaled != 0 ? "-" : "") + Digits(Whole, 1);
     if (Precision > 0)
