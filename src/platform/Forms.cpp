@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "DragDrop.h"
 #include "Surface.h"
 #include "SysUtils.h"
 
@@ -85,11 +86,24 @@ protected:
             return;
         }
         Event->accept();
+        CancelDragOnForm();
         if (Application)
             Application->FormClosed(Form_);
     }
 
 private:
+    // A closed window takes no drop: a drag of one of its controls ends with
+    // the window, not at a release that may come after it has gone.
+    void CancelDragOnForm()
+    {
+        TDragManager& Manager = TDragManager::Instance();
+        for (TControl* C = Manager.DragControl(); C; C = C->Parent())
+            if (C == Form_) {
+                Manager.CancelDrag();
+                return;
+            }
+    }
+
     TForm* Form_;
 };
 

@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 QColor ToQColor(TColor Color)
@@ -93,7 +96,10 @@ void TFont::Assign(const TFont& Source)
 QFont TFont::ToQFont() const
 {
     QFont F(FamilyFor(Name_));
-    F.setPixelSize(std::max(1, Height_ < 0 ? -Height_ : Height_ * 11 / 13));
+    // Negating the lowest int, or scaling a large one, overflows an int.
+    std::int64_t Height = Height_;
+    std::int64_t Pixels = Height < 0 ? -Height : Height * 11 / 13;
+    F.setPixelSize(static_cast<int>(std::clamp<std::int64_t>(Pixels, 1, std::numeric_limits<int>::max())));
     F.setBold(Style_ & fsBold);
     F.setItalic(Style_ & fsItalic);
     F.setUnderline(Style_ & fsUnderline);

@@ -270,6 +270,10 @@ private:
     {
         TLayoutObject Object;
         Object.Line = Take().Line;
+        // Each level is a frame of this parser and of the reader after it;
+        // without a bound a long enough text overflows the stack.
+        if (++Depth_ > MaxDepth)
+            throw ELayoutError(Object.Line, "objects are nested more than " + std::to_string(MaxDepth) + " deep");
         // The whole header stands on the line of its "object".
         auto HeaderPart = [&](bool Colon) {
             bool Fits = Tok_.Line == Object.Line
@@ -287,6 +291,7 @@ private:
                 throw ELayoutError(Object.Line, "object " + Object.Name + " has no 'end'");
             if (Tok_.IsWord("end")) {
                 Advance();
+                --Depth_;
                 return Object;
             }
             if (Tok_.IsWord("object")) {
@@ -390,8 +395,11 @@ private:
         }
     }
 
+    static constexpr int MaxDepth = 100;
+
     TLexer Lexer_;
     TToken Tok_;
+    int Depth_ = 0;
 };
 
 } // namespace

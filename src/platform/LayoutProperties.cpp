@@ -53,13 +53,21 @@ public:
     {
     }
 
-    std::int32_t Int() const
+    std::int32_t Int(std::int32_t Min = std::numeric_limits<std::int32_t>::min(),
+        std::int32_t Max = std::numeric_limits<std::int32_t>::max()) const
     {
         std::int64_t V = As<std::int64_t>("an integer");
-        if (V < std::numeric_limits<std::int32_t>::min() || V > std::numeric_limits<std::int32_t>::max())
-            Fail(std::to_string(V) + " is out of range for " + Property_.Name);
+        if (V < Min || V > Max) {
+            bool Bounded = Min != std::numeric_limits<std::int32_t>::min() || Max != std::numeric_limits<std::int32_t>::max();
+            Fail(std::to_string(V) + " is out of range for " + Property_.Name
+                + (Bounded ? " (" + std::to_string(Min) + " to " + std::to_string(Max) + ")" : ""));
+        }
         return static_cast<std::int32_t>(V);
     }
+    // A place or size on the screen. The bounds are the X11 protocol's, and
+    // keep every right or bottom edge the layer works out well inside an int.
+    std::int32_t Coordinate() const { return Int(-32768, 32767); }
+    std::int32_t Extent() const { return Int(0, 32767); }
 
     bool Bool() const { return Enum(Booleans); }
     const std::string& Str() const { return As<std::string>("a string"); }
@@ -203,8 +211,8 @@ const std::vector<TEntry>& Entries()
 {
     static const std::vector<TEntry> Table = {
         Prop<TForm>("Caption", [](TForm& C, const TValue& V) { C.SetCaption(V.Str()); }),
-        Prop<TForm>("ClientWidth", [](TForm& C, const TValue& V) { C.SetClientWidth(V.Int()); }),
-        Prop<TForm>("ClientHeight", [](TForm& C, const TValue& V) { C.SetClientHeight(V.Int()); }),
+        Prop<TForm>("ClientWidth", [](TForm& C, const TValue& V) { C.SetClientWidth(V.Extent()); }),
+        Prop<TForm>("ClientHeight", [](TForm& C, const TValue& V) { C.SetClientHeight(V.Extent()); }),
         Prop<TForm>("WindowState", [](TForm& C, const TValue& V) { C.SetWindowState(V.Enum(WindowStates)); }),
         Event("OnActivate", &TForm::OnActivate),
         Event("OnCloseQuery", &TForm::OnCloseQuery),
@@ -249,10 +257,10 @@ const std::vector<TEntry>& Entries()
 
         Prop<TWinControl>("TabOrder", [](TWinControl& C, const TValue& V) { C.SetTabOrder(V.Int()); }),
 
-        Prop<TControl>("Left", [](TControl& C, const TValue& V) { C.SetLeft(V.Int()); }),
-        Prop<TControl>("Top", [](TControl& C, const TValue& V) { C.SetTop(V.Int()); }),
-        Prop<TControl>("Width", [](TControl& C, const TValue& V) { C.SetWidth(V.Int()); }),
-        Prop<TControl>("Height", [](TControl& C, const TValue& V) { C.SetHeight(V.Int()); }),
+        Prop<TControl>("Left", [](TControl& C, const TValue& V) { C.SetLeft(V.Coordinate()); }),
+        Prop<TControl>("Top", [](TControl& C, const TValue& V) { C.SetTop(V.Coordinate()); }),
+        Prop<TControl>("Width", [](TControl& C, const TValue& V) { C.SetWidth(V.Extent()); }),
+        Prop<TControl>("Height", [](TControl& C, const TValue& V) { C.SetHeight(V.Extent()); }),
         Prop<TControl>("Visible", [](TControl& C, const TValue& V) { C.SetVisible(V.Bool()); }),
         Prop<TControl>("Enabled", [](TControl& C, const TValue& V) { C.SetEnabled(V.Bool()); }),
         Prop<TControl>("Cursor", [](TControl& C, const TValue& V) { C.SetCursor(V.Enum(Cursors)); }),
@@ -260,7 +268,7 @@ const std::vector<TEntry>& Entries()
         Prop<TControl>("DragMode", [](TControl& C, const TValue& V) { C.SetDragMode(V.Enum(DragModes)); }),
         Prop<TControl>("ParentFont", [](TControl& C, const TValue& V) { C.SetParentFont(V.Bool()); }),
         FontProp("Font.Name", [](TFont& F, const TValue& V) { F.SetName(V.Str()); }),
-        FontProp("Font.Height", [](TFont& F, const TValue& V) { F.SetHeight(V.Int()); }),
+        FontProp("Font.Height", [](TFont& F, const TValue& V) { F.SetHeight(V.Int(-32767, 32767)); }),
         FontProp("Font.Color", [](TFont& F, const TValue& V) { F.SetColor(V.Color()); }),
         FontProp("Font.Style", [](TFont& F, const TValue& V) { F.SetStyle(V.Styles()); }),
         // Qt picks the script from the text itself.

@@ -436,6 +436,15 @@ TEST(LayoutErrors, AFaultyLayoutFailsAtOnceNamingTheLineAndTheFault)
         { "set for a colour", OnDot("    Brush.Color = [clRed]"), 3, "Brush.Color takes an integer or a colour name, not a set" },
         { "integer out of range", OnDot("    Left = 99999999999"), 3, "out of range for Left" },
         { "colour out of range", OnDot("    Brush.Color = 16777216"), 3, "colour 16777216 is out of range" },
+        { "place off any screen", OnDot("    Left = 2147483647"), 3, "2147483647 is out of range for Left (-32768 to 32767)" },
+        { "negative size", OnDot("    Width = -1"), 3, "-1 is out of range for Width (0 to 32767)" },
+        { "font taller than a screen", OnForm("  Font.Height = -40000"), 2, "out of range for Font.Height" },
+        { "nesting without end", [] {
+              std::string Text = "object Panel: TTestForm\n";
+              for (int I = 0; I < 100000; ++I)
+                  Text += "  object Dot: TShape\n";
+              return Text;
+          }(), 101, "objects are nested more than 100 deep" },
         { "unknown colour", OnDot("    Brush.Color = clBluee"), 3, "unknown identifier clBluee for Brush.Color" },
         { "unknown shape", OnDot("    Shape = stCircle"), 3, "unknown identifier stCircle for Shape" },
         { "unknown boolean", OnDot("    Visible = Yes"), 3, "unknown identifier Yes for Visible" },
