@@ -34,10 +34,42 @@ test_release() {
     run_tests build
 }
 
+# The unit and widget tests again, with AddressSanitizer and
+# UndefinedBehaviorSanitizer: a report of either, a leak among them, fails
+# the run. Only the tests and the program are built there.
+Sanitized=(test_platform test_app test_fuzz_replay jettora)
+
+build_sanitized() {
+    cmake -S "$Root" -B "$Root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJETTORA_SANITIZE=ON -DJETTORA_BENCH=OFF
+    cmake --build "$Root/build-asan" -j"$Jobs" --target "${Sanitized[@]}"
+    # A test program missing from the list above would be left out unseen.
+    if ctest --test-dir "$Root/build-asan" -N | grep -q '_NOT_BUILT'; then
+        echo "test.sh: a test program is not built with the sanitizers; add it to Sanitized in $0" >&2
+        ctest --test-dir "$Root/build-asan" -N | grep '_NOT_BUILT' >&2
+        return 1
+    fi
+}
+
+test_sanitized() {
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        LSAN_OPTIONS="suppressions=$Root/tests/lsan.supp:print_suppressions=0" \
+        run_tests build-asan -L '^(platform|app|cli)$'
+}
+
+# Some thousands of inputs each, so that a change that breaks on one soon
+# fails; a fixed seed makes a failure come back on the next run.
+fuzz_briefly() {
+    "$Root/scripts/fuzz.sh" 20000 -seed=1
+}
+
 main() {
     install_packages
     build_release
     test_release
+    build_sanitized
+    test_sanitized
+    fuzz_briefly
 }
 
 main "$@"

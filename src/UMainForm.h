@@ -56,6 +56,8 @@ public:
     TPoint DragOffset() const { return { DragOffsetX, DragOffsetY }; }
     TColor FiringColor() const { return OnColor; }
     TColor IdleColor() const { return OffColor; }
+    // The run's count of the nozzles that are on.
+    std::int32_t NozzlesOn() const { return NbrOn; }
     // True while a cycle of the firing run waits to switch its nozzle.
     bool CycleWaiting() const { return WaitingNozzle != 0; }
     // The web page the footer opens: a text setting of the stored layout.

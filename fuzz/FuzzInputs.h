@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The work of one fuzzer input, shared by the fuzzers and by the test that
+// replays their corpora and the inputs that once failed. Both need a
+// QApplication to exist already. Neither throws: what the layer rejects is
+// caught here, so anything else escaping is a fault of ours.
+struct TFuzzResult {
+    // Decoded or read whole.
+    bool Accepted = false;
+    // A promise of the layer that the input broke; empty when all held.
+    std::string Fault;
+};
+
+// Loads the bytes as a JPEG picture, decodes it and draws it onto a small
+// image through a canvas.
+TFuzzResult DecodeAndDrawJpeg(const std::uint8_t* Data, std::size_t Size);
+
+// Parses the text as a stored layout, then reads it into a fresh form with
+// the main window's fields and handler names.
+TFuzzResult ParseAndReadLayout(const std::uint8_t* Data, std::size_t Size);
