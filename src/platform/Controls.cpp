@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "DragDrop.h"
+#include "QtConvert.h"
 #include "Surface.h"
 
 #include <QCursor>
@@ -12,16 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-QRect ToQRect(const TRect& R)
-{
-    return QRect(R.Left, R.Top, R.Width(), R.Height());
-}
-
-TRect FromQRect(const QRect& R)
-{
-    return Bounds(R.x(), R.y(), R.width(), R.height());
-}
 
 const char* const ControlProperty = "TWinControl";
 

@@ -1,6 +1,6 @@
 #include "DragDrop.h"
 
-#include "Surface.h"
+#include "QtConvert.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,5 +1,7 @@
 #include "Graphics.h"
 
+#include "QtConvert.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -11,17 +13,6 @@
 #include <limits>
 
 namespace {
-
-QColor ToQColor(TColor Color)
-{
-    std::uint32_t Rgb = ColorToRGB(Color);
-    return QColor(Rgb >> 16 & 0xFF, Rgb >> 8 & 0xFF, Rgb & 0xFF);
-}
-
-QRect ToQRect(const TRect& R)
-{
-    return QRect(R.Left, R.Top, R.Width(), R.Height());
-}
 
 // The stored layouts name the fonts of the desktop they were made on.
 QString FamilyFor(const std::string& Name)

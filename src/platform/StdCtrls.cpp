@@ -1,5 +1,7 @@
 #include "StdCtrls.h"
 
+#include "QtConvert.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,12 +11,6 @@
 #include <QScrollBar>
 
 namespace {
-
-QColor ToQColor(TColor Color)
-{
-    std::uint32_t Rgb = ColorToRGB(Color);
-    return QColor(Rgb >> 16 & 0xFF, Rgb >> 8 & 0xFF, Rgb & 0xFF);
-}
 
 // A label that reports a click: a press and a release of the left button
 // inside it.

@@ -25,7 +25,3 @@ private:
     TCustomControl* Control_;
     qint64 PaintedPixels_ = 0;
 };
-
-#include "Controls.h"
-
-Qt::CursorShape ToQtCursor(TCursor Cursor);

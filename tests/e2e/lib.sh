@@ -15,6 +15,7 @@
 #   e2e_expect_pixel NAME.png X Y R,G,B [TOL]
 #   read -r X Y < <(e2e_client_origin WID)
 #   read -r W H < <(e2e_window_size WID)
+#   e2e_maximised WID                   maximised across the screen
 #   e2e_fail MESSAGE
 #
 # Scripts run under `set -euo pipefail`: a helper that fails inside $(...)
@@ -22,6 +23,7 @@
 # scratch directory, which is left behind (and named) when a script fails.
 
 E2E_TIMEOUT="${E2E_TIMEOUT:-20}"
+E2E_SCREEN_WIDTH=1280
 E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/jettora-e2e.XXXXXX")"
 E2E_XVFB_PID=""
 E2E_WM_PID=""
@@ -114,7 +116,7 @@ e2e_wm_ready() {
 e2e_start_x() {
     local Fifo="$E2E_TMP/displayfd" Display=""
     mkfifo "$Fifo"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$Fifo" \
+    Xvfb -displayfd 3 -screen 0 ${E2E_SCREEN_WIDTH}x800x24 -nolisten tcp 3>"$Fifo" \
         >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     read -r -t "$E2E_TIMEOUT" Display <"$Fifo" || true
@@ -242,6 +244,16 @@ e2e_client_origin() {
 }
 
 # Size of the window's client area, as "W H".
+# e2e_maximised WID : the window manager has the window maximised across the
+# whole screen width (the title bar takes some of the height).
+e2e_maximised() {
+    local State W H
+    State="$(xprop -id "$1" _NET_WM_STATE)"
+    read -r W H < <(e2e_window_size "$1")
+    [[ "$State" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$State" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] \
+        && ((W == E2E_SCREEN_WIDTH && H >= 700))
+}
+
 e2e_window_size() {
     xwininfo -id "$1" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
         END { if (w == "" || h == "") exit 1; print w, h }' || e2e_fail "no window $1"

@@ -12,7 +12,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 Title='^Jettora  Version 2\.0$'
-ScreenWidth=1280
 Idle=206,177,77
 Firing=0,0,255
 # Left and top of nozzles 1 to 10 in the window's client area.
@@ -76,13 +75,6 @@ snap() {
     Label="${Hex[10]}"
 }
 
-maximised() {
-    local State W H
-    State="$(xprop -id "$Wid" _NET_WM_STATE)"
-    read -r W H < <(e2e_window_size "$Wid")
-    [[ "$State" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$State" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] \
-        && ((W == ScreenWidth && H >= 700))
-}
 
 idle_and_painted() {
     snap start
@@ -98,7 +90,7 @@ is_active() {
 open_window() {
     e2e_start_app
     Wid="$(e2e_wait_window "$Title")"
-    e2e_poll "$E2E_TIMEOUT" maximised || e2e_fail "the window is not maximised"
+    e2e_poll "$E2E_TIMEOUT" e2e_maximised "$Wid" || e2e_fail "the window is not maximised"
     read -r X Y < <(e2e_client_origin "$Wid")
     e2e_poll "$E2E_TIMEOUT" idle_and_painted \
         || e2e_fail "the window never showed ten idle nozzles ($(describe "$State"))"

@@ -6,7 +6,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 Title='Jettora  Version 2.0'
-ScreenWidth=1280
 Idle=206,177,77
 Outline=0,0,0
 PaleYellow=255,255,221
@@ -18,14 +17,7 @@ e2e_start_x
 e2e_start_app
 Wid="$(e2e_wait_window '^Jettora  Version 2\.0$')"
 
-maximised() {
-    local State W H
-    State="$(xprop -id "$Wid" _NET_WM_STATE)"
-    read -r W H < <(e2e_window_size "$Wid")
-    [[ "$State" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$State" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] \
-        && ((W == ScreenWidth && H >= 700))
-}
-e2e_poll "$E2E_TIMEOUT" maximised \
+e2e_poll "$E2E_TIMEOUT" e2e_maximised "$Wid" \
     || e2e_fail "the window is not maximised: $(e2e_window_size "$Wid"), $(xprop -id "$Wid" _NET_WM_STATE)"
 
 # The search above matches a pattern; these compare the whole title, so a
