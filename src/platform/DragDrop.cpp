@@ -3,6 +3,7 @@
 #include "QtConvert.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <memory>
