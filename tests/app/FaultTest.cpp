@@ -138,12 +138,14 @@ TEST_F(Fault, ClosingTheWindowDuringADragEndsCleanly)
     ExpectNothingLeft();
 }
 
+// No close first: the dragged nozzle, its target and the window are
+// destroyed while the drag still refers to them.
 TEST_F(Fault, TheProgramEndingWithTheButtonStillDownEndsTheDrag)
 {
     Press(Centre(5));
     MoveTo({ 200, 200 });
     ASSERT_TRUE(Manager().Dragging());
-    Form->Close();
+    ASSERT_EQ(Manager().DragTarget(), Form->Image1);
     EndProgram();
     ExpectNothingLeft();
 }
