@@ -1,6 +1,7 @@
 #include "Jpeg.h"
 
 #include <QImage>
+#include <QtGlobal>
 
 #include <csetjmp>
 #include <cstdio>
@@ -196,8 +197,10 @@ void TJPEGImage::Draw(TCanvas& Canvas, const TRect& Rect)
     if (DecodeCount_ == 0) {
         try {
             Decode();
-        } catch (const EJPEGError&) {
-            // Error() keeps the reason; a picture that cannot be read shows nothing.
+        } catch (const EJPEGError& Error) {
+            // A picture that cannot be read shows nothing; the reason goes to
+            // the log once, and Error() keeps it.
+            qWarning("%s", Error.what());
         }
     }
     if (Bitmap_)
