@@ -120,7 +120,6 @@ void TForm1::StopBtnClick(TObject*)
 void TForm1::BeginRun()
 {
     SetTag(0);
-    Running = true;
     CycleCount = 0;
     SumOn = 0;
     NbrOn = 0;
@@ -132,10 +131,8 @@ void TForm1::BeginRun()
 
 void TForm1::BeginCycle()
 {
-    if (Tag() != 0 || NozzleCount == 0) {
-        Running = false;
+    if (Tag() != 0 || NozzleCount == 0)
         return;
-    }
     ++CycleCount;
     WaitingNozzle = NozzleRandom(NozzleCount) + 1;
     CycleTimer->SetEnabled(true);
@@ -158,7 +155,8 @@ void TForm1::CycleTimerTimer(TObject*)
     SumOn += NbrOn;
     AvgLbl->SetCaption(Format("Avg. Nbr. On: %5.2f", { TFraction { SumOn, CycleCount } }));
     ApplyHeld();
-    if (Running && !CycleWaiting())
+    // Unless a held Start has already begun the next cycle.
+    if (!CycleWaiting())
         BeginCycle();
 }
 

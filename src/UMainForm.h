@@ -82,7 +82,6 @@ private:
     TColor OnColor = 0;
     TColor OffColor = 0;
 
-    bool Running = false;
     std::int32_t CycleCount = 0;
     std::int32_t NbrOn = 0;
     std::int32_t SumOn = 0;

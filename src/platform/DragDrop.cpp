@@ -11,7 +11,7 @@
 namespace {
 
 // Sees all input while a drag runs: the pointer and Esc belong to the drag,
-// and the application losing the pointer or the focus cancels it.
+// and the application losing the focus cancels it.
 class TDragFilter : public QObject {
 public:
     bool eventFilter(QObject* Watched, QEvent* Event) override
@@ -44,9 +44,6 @@ public:
             if (static_cast<QApplicationStateChangeEvent*>(Event)->applicationState() != Qt::ApplicationActive)
                 Manager.CancelDrag();
             return false;
-        case QEvent::UngrabMouse:
-            Manager.CancelDrag();
-            return false;
         default:
             return false;
         }
@@ -72,14 +69,11 @@ TDragManager& TDragManager::Instance()
 }
 
 TDragManager::TDragManager()
-    : State_(new TState)
+    : State_(std::make_unique<TState>())
 {
 }
 
-TDragManager::~TDragManager()
-{
-    delete State_;
-}
+TDragManager::~TDragManager() = default;
 
 bool TDragManager::Dragging() const
 {

@@ -2,10 +2,12 @@
 
 #include "Controls.h"
 
+#include <memory>
+
 // The one drag of the application. A left press on a graphic control in
 // automatic drag mode starts it at once; the manager then follows the pointer,
 // asks the target under the cursor at every move, shows the drag or no-drop
-// cursor, and drops on release. Esc or losing the pointer cancels it.
+// cursor, and drops on release. Esc or the application losing the focus cancels it.
 class TDragManager {
 public:
     static TDragManager& Instance();
@@ -40,5 +42,5 @@ private:
     void ShowCursor();
 
     struct TState;
-    TState* State_;
+    std::unique_ptr<TState> State_;
 };

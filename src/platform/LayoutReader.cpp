@@ -6,22 +6,16 @@
 
 namespace {
 
-template <class T>
-TComponent* Make(TComponent* Owner)
-{
-    return new T(Owner);
-}
-
 std::map<std::string, TComponentFactory>& Factories()
 {
     static std::map<std::string, TComponentFactory> Registry = {
-        { "TShape", Make<TShape> },
-        { "TImage", Make<TImage> },
-        { "TLabel", Make<TLabel> },
-        { "TButton", Make<TButton> },
-        { "TMemo", Make<TMemo> },
-        { "TStaticText", Make<TStaticText> },
-        { "TTimer", Make<TTimer> },
+        { "TShape", MakeComponent<TShape> },
+        { "TImage", MakeComponent<TImage> },
+        { "TLabel", MakeComponent<TLabel> },
+        { "TButton", MakeComponent<TButton> },
+        { "TMemo", MakeComponent<TMemo> },
+        { "TStaticText", MakeComponent<TStaticText> },
+        { "TTimer", MakeComponent<TTimer> },
     };
     return Registry;
 }

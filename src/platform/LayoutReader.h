@@ -36,9 +36,15 @@ using TComponentFactory = std::function<TComponent*(TComponent* Owner)>;
 void RegisterLayoutClass(const std::string& ClassName, TComponentFactory Factory);
 
 template <class T>
+TComponent* MakeComponent(TComponent* Owner)
+{
+    return new T(Owner);
+}
+
+template <class T>
 void RegisterLayoutClass(const std::string& ClassName)
 {
-    RegisterLayoutClass(ClassName, [](TComponent* Owner) -> TComponent* { return new T(Owner); });
+    RegisterLayoutClass(ClassName, MakeComponent<T>);
 }
 
 // Lets layouts set a text property Name of a class of the program's own.
