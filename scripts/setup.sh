@@ -17,6 +17,10 @@ PACKAGES=(
     xdg-utils desktop-file-utils
     # The fuzzers need clang's libFuzzer runtime, which is in libclang-rt.
     clang libclang-rt-14-dev
+    # The Debian package (scripts/package.sh) and its checks: lintian,
+    # AppStream's validator, man for the manual page, readelf from binutils;
+    # qt6-wayland is there to say which package ships Qt's Wayland plugin.
+    debhelper dpkg-dev lintian appstream man-db binutils qt6-wayland
 )
 
 die() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installed into a fresh prefix, the program, its desktop entry and its icons
-# land where a desktop looks for them, and the entry is one a desktop accepts.
+# Installed into a fresh prefix, the program, its desktop entry, its icons,
+# its AppStream metadata and its manual page land where a desktop, a software
+# centre and man look for them, and the entry is one a desktop accepts.
 #   install.sh BUILD_DIR
 set -euo pipefail
 
@@ -19,7 +20,11 @@ cmake --install "$Build" --prefix "$Prefix" >"$Prefix.log" 2>&1 \
 rm -f "$Prefix.log"
 
 Binary="$Prefix/bin/jettora"
-Entry="$Prefix/share/applications/jettora.desktop"
+# The entry is named by the program's AppStream id, which the metadata carries.
+Id=example.jettora.jettora
+Entry="$Prefix/share/applications/$Id.desktop"
+Metainfo="$Prefix/share/metainfo/$Id.metainfo.xml"
+Manual="$Prefix/share/man/man1/jettora.1"
 
 [[ -f "$Binary" && -x "$Binary" ]] || fail "no executable $Binary"
 # The installed copy is the program itself: without a display it says so in
@@ -39,6 +44,13 @@ if [[ -f "$Entry" ]]; then
 else
     fail "no desktop entry $Entry"
 fi
+
+if [[ -f "$Metainfo" ]]; then
+    grep -qF "<id>$Id</id>" "$Metainfo" || fail "$Metainfo does not carry the id $Id"
+else
+    fail "no AppStream metadata $Metainfo"
+fi
+[[ -f "$Manual" ]] || fail "no manual page $Manual"
 
 for Size in 64 128; do
     Icon="$Prefix/share/icons/hicolor/${Size}x${Size}/apps/jettora.png"
