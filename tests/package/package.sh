@@ -64,7 +64,7 @@ Binary="$Unpacked/usr/bin/jettora"
 # recommendation.
 # names FIELD: the package names a relation field lists, one a line.
 names() {
-    { field "$1" || true; } | tr ',|' '\n\n' | sed -e 's/^[[:space:]]*//' -e 's/[[:space:](:].*//' | grep -v '^$' || true
+    { field "$1" || true; } | tr ',|' '\n' | sed -e 's/^[[:space:]]*//' -e 's/[[:space:](:].*//' | grep -v '^$' || true
 }
 Depends="$(names Depends)"
 Recommends="$(names Recommends)"
@@ -72,8 +72,7 @@ Recommends="$(names Recommends)"
 # owner PATH: the package that installed PATH, which on a merged /usr may be
 # registered under /usr or without it.
 owner() {
-    local Path="$1" Candidate
-    local Package
+    local Path="$1" Candidate Package
     for Candidate in "$Path" "${Path#/usr}" "/usr$Path" "$(readlink -f "$Path")"; do
         Package="$(dpkg -S "$Candidate" 2>/dev/null | head -n 1 | sed 's/[:,].*//')"
         [[ -n "$Package" ]] && { echo "$Package"; return 0; }
