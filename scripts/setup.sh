@@ -15,6 +15,10 @@ PACKAGES=(
     libgtest-dev googletest
     xvfb openbox xdotool imagemagick x11-utils
     xdg-utils desktop-file-utils
+    # The Wayland end-to-end checks: a headless sway run as a user of their
+    # own, an input client built with wayland-scanner, screenshots by grim.
+    sway grim qt6-wayland libwayland-dev libwayland-bin libxkbcommon-dev xkb-data
+    jq passwd util-linux
     # The fuzzers need clang's libFuzzer runtime, which is in libclang-rt.
     clang libclang-rt-14-dev
     # The Debian package (scripts/package.sh) and its checks: lintian,

@@ -31,6 +31,9 @@ E2E_APP_PID=""
 E2E_APP_STATUS=""
 E2E_APP_OUT="$E2E_TMP/app.stdout.log"
 E2E_APP_ERR="$E2E_TMP/app.stderr.log"
+# Functions of sourced helpers that stop what they started, run after the
+# program is stopped.
+E2E_CLEANUPS=()
 
 e2e_log() {
     echo "e2e: $*" >&2
@@ -91,9 +94,12 @@ e2e_stop() {
 }
 
 e2e_cleanup() {
-    local Status=$?
+    local Status=$? Step
     trap - EXIT
     e2e_stop "$E2E_APP_PID"
+    for Step in "${E2E_CLEANUPS[@]}"; do
+        "$Step"
+    done
     e2e_stop "$E2E_WM_PID"
     e2e_stop "$E2E_XVFB_PID"
     if [[ $Status -eq 0 ]]; then
