@@ -25,7 +25,7 @@ ParkY=700
 SoonestMs=900
 LatestMs=2000
 
-# Content-area coordinates to screen coordinates, and back to the input.
+# move X Y: the pointer to a point of the window's content area.
 move() {
     e2e_input move $((X + $1)) $((Y + $2))
 }
