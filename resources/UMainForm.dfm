@@ -24,6 +24,7 @@ object Form1: TForm1
     Top = 8
     Width = 585
     Height = 609
+    AccessibleName = 'Fountain plan'
     Picture.Resource = 'fountain.jpg'
     Stretch = True
     OnDragDrop = NozzleDragDrop

@@ -35,3 +35,9 @@ void TNozzle::Paint()
     }
     OnPaint(this);
 }
+
+void TNozzle::IsOnChanged()
+{
+    AccessibleChanged(acState);
+    AccessibleChanged(acDescription);
+}

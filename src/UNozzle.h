@@ -20,13 +20,21 @@ public:
 
     const std::string& IdText() const { return IdText_; }
 
+    // A screen reader hears "Nozzle N" and whether it is firing.
+    std::string AccessibleDescription() const override { return IsOn ? "firing" : "idle"; }
+    TAccessibleCheck AccessibleCheck() const override { return IsOn ? ckChecked : ckUnchecked; }
+
     TNotifyEvent OnPaint;
-    bool IsOn = false;
+    // Firing; each change is announced to assistive technology.
+    TWatched<bool> IsOn { false, TEvent<void()>(this, &TNozzle::IsOnChanged) };
     bool ShowId = false;
 
 protected:
     void Paint() override;
+    std::string DefaultAccessibleName() const override { return "Nozzle " + IdText_; }
 
 private:
+    void IsOnChanged();
+
     std::string IdText_;
 };

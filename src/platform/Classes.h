@@ -47,6 +47,31 @@ private:
 
 using TNotifyEvent = TEvent<void(TObject* Sender)>;
 
+// A public field that tells its owner when it takes a different value, as a
+// property with a setter does: users read and assign it as the plain value,
+// and the owner learns of each change.
+template <class T>
+class TWatched {
+public:
+    TWatched(T Initial, TEvent<void()> Changed) : Value_(std::move(Initial)), Changed_(std::move(Changed)) { }
+    TWatched(const TWatched&) = delete;
+
+    operator const T&() const { return Value_; }
+    TWatched& operator=(const T& Value)
+    {
+        if (!(Value_ == Value)) {
+            Value_ = Value;
+            Changed_();
+        }
+        return *this;
+    }
+    TWatched& operator=(const TWatched& Other) { return *this = Other.Value_; }
+
+private:
+    T Value_;
+    TEvent<void()> Changed_;
+};
+
 struct TPoint {
     int X = 0;
     int Y = 0;

@@ -44,6 +44,7 @@ TControl::~TControl()
     TDragManager::Instance().ControlDestroyed(this);
     if (Parent_)
         SetParent(nullptr);
+    AccessibleNotify(this, acDestroyed);
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -56,6 +57,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     Width_ = AWidth;
     Height_ = AHeight;
     BoundsChanged(Old);
+    AccessibleChanged(acBounds);
 }
 
 void TControl::BoundsChanged(const TRect& Old)
@@ -70,19 +72,27 @@ void TControl::SetParent(TWinControl* Value)
 {
     if (Parent_ == Value)
         return;
+    if (Parent_ && Visible_)
+        AccessibleChanged(acHidden);
     if (Parent_)
         Parent_->RemoveControl(this);
     if (Value)
         Value->InsertControl(this);
+    if (Parent_ && Visible_)
+        AccessibleChanged(acShown);
 }
 
 void TControl::SetVisible(bool Value)
 {
     if (Visible_ == Value)
         return;
+    if (Parent_ && !Value)
+        AccessibleChanged(acHidden);
     Visible_ = Value;
     if (Parent_)
         Parent_->InvalidateRect(BoundsRect());
+    if (Parent_ && Value)
+        AccessibleChanged(acShown);
 }
 
 void TControl::SetEnabled(bool Value)
@@ -127,6 +137,19 @@ TPoint TControl::ClientToScreen(TPoint Point) const
 {
     TPoint Origin = ClientOrigin();
     return { Point.X + Origin.X, Point.Y + Origin.Y };
+}
+
+std::string TControl::AccessibleName() const
+{
+    return AccessibleName_.empty() ? DefaultAccessibleName() : AccessibleName_;
+}
+
+void TControl::SetAccessibleName(const std::string& Value)
+{
+    if (AccessibleName_ == Value)
+        return;
+    AccessibleName_ = Value;
+    AccessibleChanged(acName);
 }
 
 void TControl::Invalidate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Accessibility.h"
 #include "Classes.h"
 #include "Graphics.h"
 
@@ -102,6 +103,14 @@ public:
     // Marks the control's rectangle on its parent as needing paint.
     virtual void Invalidate();
 
+    // What assistive technology is told about the control. A name set here
+    // is used in place of the one the kind of control gives itself.
+    std::string AccessibleName() const;
+    void SetAccessibleName(const std::string& Value);
+    virtual std::string AccessibleDescription() const { return {}; }
+    virtual TAccessibleRole AccessibleRole() const { return arClient; }
+    virtual TAccessibleCheck AccessibleCheck() const { return ckNone; }
+
     TMouseMoveEvent OnMouseMove;
     TStartDragEvent OnStartDrag;
     TDragOverEvent OnDragOver;
@@ -110,6 +119,9 @@ public:
 protected:
     virtual void FontChanged() { }
     virtual void BoundsChanged(const TRect& Old);
+    virtual std::string DefaultAccessibleName() const { return {}; }
+    // Tells assistive technology that what it was told has changed.
+    void AccessibleChanged(TAccessibleChange Change) { AccessibleNotify(this, Change); }
 
 private:
     friend class TWinControl;
@@ -128,6 +140,7 @@ private:
     bool ParentFont_ = true;
     TDragMode DragMode_ = dmManual;
     TCursor DragCursor_ = crDrag;
+    std::string AccessibleName_;
 };
 
 // A control without a window of its own, painted by its parent through its

@@ -14,6 +14,7 @@ public:
     TPen* Pen() { return &Pen_; }
     TShapeType Shape() const { return Shape_; }
     void SetShape(TShapeType Value);
+    TAccessibleRole AccessibleRole() const override { return arGraphic; }
 
 protected:
     void Paint() override;
@@ -33,6 +34,7 @@ public:
     TPicture* Picture() { return &Picture_; }
     bool Stretch() const { return Stretch_; }
     void SetStretch(bool Value);
+    TAccessibleRole AccessibleRole() const override { return arGraphic; }
 
 protected:
     void Paint() override;

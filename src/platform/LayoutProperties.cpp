@@ -267,6 +267,7 @@ const std::vector<TEntry>& Entries()
         Prop<TControl>("Align", [](TControl& C, const TValue& V) { C.SetAlign(V.Enum(Aligns)); }),
         Prop<TControl>("DragMode", [](TControl& C, const TValue& V) { C.SetDragMode(V.Enum(DragModes)); }),
         Prop<TControl>("ParentFont", [](TControl& C, const TValue& V) { C.SetParentFont(V.Bool()); }),
+        Prop<TControl>("AccessibleName", [](TControl& C, const TValue& V) { C.SetAccessibleName(V.Str()); }),
         FontProp("Font.Name", [](TFont& F, const TValue& V) { F.SetName(V.Str()); }),
         FontProp("Font.Height", [](TFont& F, const TValue& V) { F.SetHeight(V.Int(-32767, 32767)); }),
         FontProp("Font.Color", [](TFont& F, const TValue& V) { F.SetColor(V.Color()); }),

@@ -48,6 +48,8 @@ void TLabel::SetCaption(const std::string& Value)
     Caption_ = Value;
     Invalidate();
     AdjustSize();
+    if (AccessibleName() == Caption_)
+        AccessibleChanged(acName);
 }
 
 void TLabel::SetAutoSize(bool Value)

@@ -17,10 +17,13 @@ public:
     void SetCaption(const std::string& Value);
     bool AutoSize() const { return AutoSize_; }
     void SetAutoSize(bool Value);
+    TAccessibleRole AccessibleRole() const override { return arStaticText; }
 
 protected:
     void Paint() override;
     void FontChanged() override;
+    // A screen reader reads the caption, and each new one as it comes.
+    std::string DefaultAccessibleName() const override { return Caption_; }
 
 private:
     void AdjustSize();

@@ -1,0 +1,253 @@
+#include "Accessibility.h"
+
+#include "Controls.h"
+#include "Surface.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QWidget>
+#include <QWindow>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+QAccessible::Role ToQtRole(TAccessibleRole Role)
+{
+    switch (Role) {
+    case arGraphic: return QAccessible::Graphic;
+    case arStaticText: return QAccessible::StaticText;
+    default: return QAccessible::Client;
+    }
+}
+
+QAccessibleInterface* InterfaceOf(const TWinControl* Control)
+{
+    return Control && Control->Handle() ? QAccessible::queryAccessibleInterface(Control->Handle()) : nullptr;
+}
+
+// A graphic control as assistive technology sees it: a child of its parent's
+// surface, with no object of its own behind it, so Qt knows it by the id it
+// is registered under.
+class TGraphicAccessible : public QAccessibleInterface {
+public:
+    explicit TGraphicAccessible(TControl* Control) : Control_(Control) { }
+
+    bool isValid() const override { return Control_ != nullptr; }
+    QObject* object() const override { return nullptr; }
+
+    QWindow* window() const override
+    {
+        QWidget* Surface = Control_ && Control_->Parent() ? Control_->Parent()->Handle() : nullptr;
+        return Surface ? Surface->window()->windowHandle() : nullptr;
+    }
+
+    QAccessibleInterface* parent() const override { return Control_ ? InterfaceOf(Control_->Parent()) : nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text Kind) const override
+    {
+        if (!Control_)
+            return {};
+        switch (Kind) {
+        case QAccessible::Name: return QString::fromStdString(Control_->AccessibleName());
+        case QAccessible::Description: return QString::fromStdString(Control_->AccessibleDescription());
+        default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+
+    QRect rect() const override
+    {
+        if (!Control_ || !Control_->Parent())
+            return {};
+        TPoint Origin = Control_->Parent()->ClientToScreen({ Control_->Left(), Control_->Top() });
+        return QRect(Origin.X, Origin.Y, Control_->Width(), Control_->Height());
+    }
+
+    QAccessible::Role role() const override { return Control_ ? ToQtRole(Control_->AccessibleRole()) : QAccessible::NoRole; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State S;
+        if (!Control_)
+            return S;
+        QWidget* Surface = Control_->Parent() ? Control_->Parent()->Handle() : nullptr;
+        S.invisible = !Control_->Visible() || !Surface || !Surface->isVisible();
+        S.disabled = !Control_->Enabled();
+        // The mouse drags it on its own; nothing here takes the keyboard.
+        S.movable = Control_->DragMode() == dmAutomatic;
+        switch (Control_->AccessibleCheck()) {
+        case ckChecked: S.checkable = S.checked = true; break;
+        case ckUnchecked: S.checkable = true; break;
+        case ckNone: break;
+        }
+        return S;
+    }
+
+    void Forget() { Control_ = nullptr; }
+
+private:
+    TControl* Control_;
+};
+
+// The interfaces made so far, by control: made when assistive technology
+// first asks about a control, dropped with the control.
+std::unordered_map<const TControl*, QAccessible::Id>& Registered()
+{
+    static std::unordered_map<const TControl*, QAccessible::Id> Map;
+    return Map;
+}
+
+QAccessibleInterface* Existing(const TControl* Control)
+{
+    auto It = Registered().find(Control);
+    return It == Registered().end() ? nullptr : QAccessible::accessibleInterface(It->second);
+}
+
+QAccessibleInterface* GraphicInterface(TControl* Control)
+{
+    if (QAccessibleInterface* Found = Existing(Control))
+        return Found;
+    auto* Made = new TGraphicAccessible(Control);
+    Registered()[Control] = QAccessible::registerAccessibleInterface(Made);
+    return Made;
+}
+
+// A custom control's surface: its widget children as Qt gives them, and
+// before them its visible graphic controls in the order they are painted.
+// Windowed controls lie above every graphic control, so in stacking order
+// they come last.
+class TSurfaceAccessible : public QAccessibleWidget {
+public:
+    explicit TSurfaceAccessible(TSurface* Surface)
+        : QAccessibleWidget(Surface, Surface->isWindow() ? QAccessible::Window : QAccessible::Client)
+    {
+    }
+
+    int childCount() const override { return static_cast<int>(Graphics().size()) + QAccessibleWidget::childCount(); }
+
+    QAccessibleInterface* child(int Index) const override
+    {
+        std::vector<TGraphicControl*> G = Graphics();
+        if (Index < 0)
+            return nullptr;
+        if (Index < static_cast<int>(G.size()))
+            return GraphicInterface(G[Index]);
+        return QAccessibleWidget::child(Index - static_cast<int>(G.size()));
+    }
+
+    int indexOfChild(const QAccessibleInterface* Child) const override
+    {
+        std::vector<TGraphicControl*> G = Graphics();
+        if (Child && !Child->object()) {
+            for (size_t I = 0; I < G.size(); ++I)
+                if (Existing(G[I]) == Child)
+                    return static_cast<int>(I);
+            return -1;
+        }
+        int Index = QAccessibleWidget::indexOfChild(Child);
+        return Index < 0 ? -1 : Index + static_cast<int>(G.size());
+    }
+
+    // Screen coordinates. What the mouse would reach there: a child widget
+    // first, the topmost one, then the graphic control the surface would
+    // hand a press to.
+    QAccessibleInterface* childAt(int X, int Y) const override
+    {
+        for (int I = QAccessibleWidget::childCount() - 1; I >= 0; --I) {
+            QAccessibleInterface* C = QAccessibleWidget::child(I);
+            if (C && !C->state().invisible && C->rect().contains(X, Y))
+                return C;
+        }
+        TCustomControl* Owner = Control();
+        if (!Owner)
+            return nullptr;
+        QPoint P = widget()->mapFromGlobal(QPoint(X, Y));
+        TGraphicControl* Hit = Owner->GraphicControlAt({ P.x(), P.y() });
+        return Hit ? GraphicInterface(Hit) : nullptr;
+    }
+
+private:
+    TCustomControl* Control() const { return static_cast<TSurface*>(widget())->Control(); }
+
+    std::vector<TGraphicControl*> Graphics() const
+    {
+        std::vector<TGraphicControl*> Result;
+        if (TCustomControl* Owner = Control())
+            for (int I = 0; I < Owner->ControlCount(); ++I)
+                if (auto* G = dynamic_cast<TGraphicControl*>(Owner->Controls(I)); G && G->Visible())
+                    Result.push_back(G);
+        return Result;
+    }
+};
+
+QAccessibleInterface* SurfaceFactory(const QString&, QObject* Object)
+{
+    if (!Object || !Object->isWidgetType())
+        return nullptr;
+    auto* Surface = dynamic_cast<TSurface*>(Object);
+    return Surface ? new TSurfaceAccessible(Surface) : nullptr;
+}
+
+// Before any surface exists, so that Qt never makes a plain widget's
+// interface for one and keeps it.
+const bool FactoryInstalled = (QAccessible::installFactory(SurfaceFactory), true);
+
+void Send(QAccessibleInterface* Interface, QAccessible::Event Type)
+{
+    QAccessibleEvent Event(Interface, Type);
+    QAccessible::updateAccessibility(&Event);
+}
+
+} // namespace
+
+void AccessibleNotify(TControl* Control, TAccessibleChange Change)
+{
+    (void)FactoryInstalled;
+    if (Change == acDestroyed) {
+        auto It = Registered().find(Control);
+        if (It == Registered().end())
+            return;
+        QAccessible::Id Id = It->second;
+        Registered().erase(It);
+        if (auto* Interface = static_cast<TGraphicAccessible*>(QAccessible::accessibleInterface(Id)))
+            Interface->Forget();
+        QAccessible::deleteAccessibleInterface(Id);
+        return;
+    }
+    if (auto* Windowed = dynamic_cast<TWinControl*>(Control)) {
+        // The widget carries the name and announces its own changes.
+        if (Change == acName && Windowed->Handle())
+            Windowed->Handle()->setAccessibleName(QString::fromStdString(Control->AccessibleName()));
+        return;
+    }
+    if (!QAccessible::isActive() || !Control->Parent())
+        return;
+    // A control being destroyed is no longer a graphic control by type; one
+    // that was ever presented still has its interface.
+    QAccessibleInterface* Interface = Existing(Control);
+    if (!Interface) {
+        if (!dynamic_cast<TGraphicControl*>(Control) || !InterfaceOf(Control->Parent()))
+            return;
+        Interface = GraphicInterface(Control);
+    }
+    switch (Change) {
+    case acName: Send(Interface, QAccessible::NameChanged); break;
+    case acDescription: Send(Interface, QAccessible::DescriptionChanged); break;
+    case acBounds: Send(Interface, QAccessible::LocationChanged); break;
+    case acShown: Send(Interface, QAccessible::ObjectCreated); break;
+    case acHidden: Send(Interface, QAccessible::ObjectDestroyed); break;
+    case acState: {
+        QAccessible::State Changed;
+        Changed.checked = true;
+        QAccessibleStateChangeEvent Event(Interface, Changed);
+        QAccessible::updateAccessibility(&Event);
+        break;
+    }
+    case acDestroyed: break;
+    }
+}
