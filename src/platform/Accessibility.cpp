@@ -193,10 +193,6 @@ QAccessibleInterface* SurfaceFactory(const QString&, QObject* Object)
     return Surface ? new TSurfaceAccessible(Surface) : nullptr;
 }
 
-// Before any surface exists, so that Qt never makes a plain widget's
-// interface for one and keeps it.
-const bool FactoryInstalled = (QAccessible::installFactory(SurfaceFactory), true);
-
 void Send(QAccessibleInterface* Interface, QAccessible::Event Type)
 {
     QAccessibleEvent Event(Interface, Type);
@@ -205,9 +201,16 @@ void Send(QAccessibleInterface* Interface, QAccessible::Event Type)
 
 } // namespace
 
+void InstallAccessibleSurfaces()
+{
+    // Qt asks the factory installed last first, and Qt's own widget factory
+    // comes with the application object: this one must follow it.
+    static const bool Installed = (QAccessible::installFactory(SurfaceFactory), true);
+    (void)Installed;
+}
+
 void AccessibleNotify(TControl* Control, TAccessibleChange Change)
 {
-    (void)FactoryInstalled;
     if (Change == acDestroyed) {
         auto It = Registered().find(Control);
         if (It == Registered().end())

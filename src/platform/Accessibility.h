@@ -29,6 +29,10 @@ enum TAccessibleChange {
     acDestroyed,
 };
 
+// Makes each custom control's surface present its graphic controls. Called
+// as a surface is made, once the application object exists.
+void InstallAccessibleSurfaces();
+
 // Announces the change to assistive technology, when one is listening.
 // Called by the layer's controls; for graphic controls only, since Qt
 // announces its widgets itself.

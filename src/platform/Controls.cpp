@@ -427,6 +427,7 @@ TSurface::TSurface(TCustomControl* Control, QWidget* Parent)
     : QWidget(Parent)
     , Control_(Control)
 {
+    InstallAccessibleSurfaces();
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
