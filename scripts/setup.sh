@@ -19,6 +19,11 @@ PACKAGES=(
     # own, an input client built with wayland-scanner, screenshots by grim.
     sway grim qt6-wayland libwayland-dev libwayland-bin libxkbcommon-dev xkb-data
     jq passwd util-linux
+    # The accessibility tests: Qt's private headers to turn its accessibility
+    # on under the offscreen platform, and for the real program a session
+    # bus, the AT-SPI bus and registry, and a Python client over libatspi.
+    qt6-base-private-dev
+    dbus dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
     # The fuzzers need clang's libFuzzer runtime, which is in libclang-rt.
     clang libclang-rt-14-dev
     # The Debian package (scripts/package.sh) and its checks: lintian,
