@@ -1,0 +1,145 @@
+#include "AccessibleEvents.h"
+#include "MainWindow.h"
+
+#include <QAccessible>
+#include <QApplication>
+
+namespace {
+
+struct TPlace {
+    int Id, Left, Top;
+};
+constexpr TPlace NozzlePlaces[] = {
+    { 1, 216, 136 }, { 2, 424, 128 }, { 3, 496, 352 }, { 4, 320, 488 }, { 5, 144, 352 },
+    { 6, 326, 208 }, { 7, 396, 266 }, { 8, 368, 358 }, { 9, 276, 356 }, { 10, 250, 266 },
+};
+
+// The window as a screen reader is given it.
+class ScreenReader : public MainWindow {
+protected:
+    QAccessibleInterface* Window() const { return QAccessible::queryAccessibleInterface(Form->Handle()); }
+
+    QAccessibleInterface* Named(const QString& Name) const
+    {
+        for (int I = 0; I < Window()->childCount(); ++I)
+            if (QAccessibleInterface* C = Window()->child(I); C->text(QAccessible::Name) == Name)
+                return C;
+        return nullptr;
+    }
+
+    QAccessibleInterface* NozzleNamed(int Id) const { return Named(QString("Nozzle %1").arg(Id)); }
+
+    QRect OnScreen(int Left, int Top, int Width, int Height) const
+    {
+        TPoint P = Form->ClientToScreen({ Left, Top });
+        return QRect(P.X, P.Y, Width, Height);
+    }
+};
+
+} // namespace
+
+TEST_F(ScreenReader, FindsThePlanTheAverageAndTenIdleNozzlesAtTheirPlaces)
+{
+    QAccessibleInterface* W = Window();
+    EXPECT_EQ(W->role(), QAccessible::Window);
+    EXPECT_EQ(W->text(QAccessible::Name), "Jettora  Version 2.0");
+
+    QAccessibleInterface* Plan = W->child(0);
+    EXPECT_EQ(Plan->text(QAccessible::Name), "Fountain plan");
+    EXPECT_EQ(Plan->role(), QAccessible::Graphic);
+    EXPECT_EQ(Plan->rect(), OnScreen(48, 8, 585, 609));
+
+    QAccessibleInterface* Average = W->child(1);
+    EXPECT_EQ(Average->text(QAccessible::Name), "Avg. Nbr On: 0.00");
+    EXPECT_EQ(Average->role(), QAccessible::StaticText);
+
+    for (const TPlace& P : NozzlePlaces) {
+        SCOPED_TRACE(P.Id);
+        QAccessibleInterface* N = W->child(P.Id + 1);
+        ASSERT_NE(N, nullptr);
+        EXPECT_EQ(N->text(QAccessible::Name), QString("Nozzle %1").arg(P.Id));
+        EXPECT_EQ(N->role(), QAccessible::Graphic);
+        EXPECT_EQ(N->text(QAccessible::Description), "idle");
+        EXPECT_TRUE(N->state().checkable);
+        EXPECT_FALSE(N->state().checked);
+        EXPECT_TRUE(N->state().movable);
+        EXPECT_FALSE(N->state().focusable);
+        EXPECT_EQ(N->rect(), OnScreen(P.Left, P.Top, 24, 24));
+    }
+}
+
+TEST_F(ScreenReader, ANozzleIsNamedByItsNumberAlsoWhenTheNumberIsNotDrawn)
+{
+    Nozzle(3)->ShowId = false;
+    ASSERT_NE(NozzleNamed(3), nullptr);
+    EXPECT_EQ(NozzleNamed(3), Window()->child(4));
+}
+
+TEST_F(ScreenReader, FocusStartsOnStartAndTabGoesToStopThenTheTextBox)
+{
+    EXPECT_EQ(QApplication::focusWidget(), Form->StartBtn->Handle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form->StopBtn->Handle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form->Memo1->Handle());
+}
+
+TEST_F(ScreenReader, EachSwitchOfAFiringRunIsAnnouncedAndReadsAsFiringOrIdle)
+{
+    TAccessibleEvents Events;
+    QAccessibleInterface* One = NozzleNamed(1);
+    QAccessibleInterface* Average = Window()->child(1);
+    Form->StartBtnClick(Form->StartBtn);
+    EXPECT_TRUE(Events.TakeNames(One, QAccessible::StateChanged).empty()) << "nothing switches before its second";
+
+    // The run's first two switches: nozzle 1 on, then off again.
+    struct TSwitch {
+        bool Firing;
+        const char* Average;
+    };
+    for (TSwitch S : { TSwitch { true, "Avg. Nbr. On:  1.00" }, TSwitch { false, "Avg. Nbr. On:  0.50" } }) {
+        SCOPED_TRACE(S.Average);
+        WaitOneCycle();
+        std::vector<TAccessibleEvents::TEvent> Seen = Events.Take();
+        auto Count = [&](QAccessibleInterface* I, QAccessible::Event Type) {
+            return std::count_if(Seen.begin(), Seen.end(), [&](const auto& E) {
+                return E.Interface == I && E.Type == Type && (Type != QAccessible::StateChanged || E.CheckedChanged);
+            });
+        };
+        EXPECT_EQ(Count(One, QAccessible::StateChanged), 1);
+        EXPECT_EQ(Count(One, QAccessible::DescriptionChanged), 1);
+        EXPECT_EQ(Count(Average, QAccessible::NameChanged), 1);
+        EXPECT_EQ(One->state().checked, S.Firing);
+        EXPECT_EQ(One->text(QAccessible::Description), S.Firing ? "firing" : "idle");
+        EXPECT_EQ(Average->text(QAccessible::Name), S.Average);
+        for (int Id = 2; Id <= 10; ++Id)
+            EXPECT_EQ(Count(NozzleNamed(Id), QAccessible::StateChanged), 0) << "nozzle " << Id;
+    }
+}
+
+TEST_F(ScreenReader, SettingAStateAgainAnnouncesNothing)
+{
+    TAccessibleEvents Events;
+    Nozzle(2)->IsOn = false;
+    EXPECT_TRUE(Events.Take().empty());
+    Nozzle(2)->IsOn = true;
+    EXPECT_EQ(Events.TakeNames(NozzleNamed(2), QAccessible::StateChanged).size(), 1u);
+    EXPECT_TRUE(NozzleNamed(2)->state().checked);
+}
+
+TEST_F(ScreenReader, ADroppedNozzleIsFoundAtItsNewPlace)
+{
+    TAccessibleEvents Events;
+    QAccessibleInterface* Five = NozzleNamed(5);
+    // The drop as the window handles it: grabbed at the nozzle's centre,
+    // dropped at 100,300 on the picture.
+    Mouse->SetCursorPos(Nozzle(5)->ClientToScreen({ 12, 12 }));
+    TDragObject* DragObject = nullptr;
+    Form->NozzleStartDrag(Nozzle(5), DragObject);
+    ASSERT_EQ(Form->DragOffset(), (TPoint { 12, 12 }));
+    Form->NozzleDragDrop(Form->Image1, Nozzle(5), 100 - 48, 300 - 8);
+    EXPECT_EQ(Events.TakeNames(Five, QAccessible::LocationChanged).size(), 2u) << "left, then top";
+    EXPECT_EQ(Five->rect(), OnScreen(100 - 12, 300 - 12, 24, 24));
+    TPoint Centre = Form->ClientToScreen({ 100, 300 });
+    EXPECT_EQ(Window()->childAt(Centre.X, Centre.Y), Five);
+}
