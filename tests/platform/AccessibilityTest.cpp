@@ -188,6 +188,9 @@ TEST_F(AccessibleSurface, NamesRolesAndStatesComeFromTheControls)
     EXPECT_EQ(Of(Caption)->text(QAccessible::Name), "Ready");
     Caption->SetAccessibleName("Status");
     EXPECT_EQ(Surface()->child(3)->text(QAccessible::Name), "Status");
+    // A windowed control's name goes to its widget, which speaks for itself.
+    Button->SetAccessibleName("Begin");
+    EXPECT_EQ(Surface()->child(4)->text(QAccessible::Name), "Begin");
     // A shape has no name but what it is given.
     auto* Plain = Add<TShape>("", 60, 60, 10, 10);
     EXPECT_EQ(Plain->AccessibleName(), "");
