@@ -88,8 +88,8 @@ void TForm1::FormCloseQuery(TObject*, bool& CanClose)
 {
     if (CycleWaiting()) {
         // Held until the waiting cycle has switched its nozzle; then the
-        // window closes.
-        Held.push_back(THeld::Close);
+        // window closes, whatever else was held.
+        CloseHeld = true;
         CanClose = false;
         return;
     }
@@ -154,6 +154,14 @@ void TForm1::CycleTimerTimer(TObject*)
     }
     SumOn += NbrOn;
     AvgLbl->SetCaption(Format("Avg. Nbr. On: %5.2f", { TFraction { SumOn, CycleCount } }));
+    if (CloseHeld) {
+        // A close outranks the Starts and Stops held with it: applied in turn
+        // they could keep the window open one cycle each.
+        CloseHeld = false;
+        Held.clear();
+        Close();
+        return;
+    }
     ApplyHeld();
     // Unless a held Start has already begun the next cycle.
     if (!CycleWaiting())
@@ -170,7 +178,6 @@ void TForm1::ApplyHeld()
         switch (Next) {
         case THeld::Start: BeginRun(); break;
         case THeld::Stop: SetTag(1); break;
-        case THeld::Close: Close(); break;
         }
     }
 }

@@ -68,9 +68,10 @@ private:
     void MakeNozzle(std::int32_t Id, TShape* Shape);
 
     // The firing run: a cycle draws its nozzle and waits a second on the
-    // timer, then switches it. Start, Stop and a close that come during the
-    // wait are held and applied after the switch, in the order they came.
-    enum class THeld { Start, Stop, Close };
+    // timer, then switches it. Start and Stop that come during the wait are
+    // held and applied after the switch, in the order they came; a close
+    // that comes during the wait ends the program right after the switch.
+    enum class THeld { Start, Stop };
     void BeginRun();
     void BeginCycle();
     void ApplyHeld();
@@ -87,6 +88,7 @@ private:
     std::int32_t SumOn = 0;
     std::int32_t WaitingNozzle = 0;
     std::vector<THeld> Held;
+    bool CloseHeld = false;
     std::string Url;
 };
 

@@ -150,7 +150,7 @@ TEST_F(Fault, TheProgramEndingWithTheButtonStillDownEndsTheDrag)
     ExpectNothingLeft();
 }
 
-TEST_F(Fault, ClosingDuringAWaitWithHeldInputEndsAfterTheHeldInput)
+TEST_F(Fault, ClosingDuringAWaitWithHeldInputEndsAfterThatCyclesSwitch)
 {
     Form->StartBtn->Click();
     WaitOneCycle();
@@ -160,14 +160,13 @@ TEST_F(Fault, ClosingDuringAWaitWithHeldInputEndsAfterTheHeldInput)
     Form->Close();
     Form->Close();
     EXPECT_TRUE(Form->Handle()->isVisible()) << "held until the switch";
-    WaitOneCycle(); // the switch, then the fresh run's cycle holds Stop and both closes
-    EXPECT_TRUE(Form->Handle()->isVisible());
-    EXPECT_TRUE(Form->CycleWaiting());
-    WaitOneCycle();
+    WaitOneCycle(); // the switch; the held Start and Stop go with the close
+    EXPECT_FALSE(Nozzle(1)->IsOn);
     EXPECT_FALSE(Form->Handle()->isVisible());
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(Form->Tag(), 1);
     EXPECT_FALSE(Form->CycleWaiting());
+    EXPECT_FALSE(Clock.IsArmed(Form->CycleTimer));
     EndProgram();
     ExpectNothingLeft();
 }

@@ -2,6 +2,10 @@
 
 #include "platform/SysUtils.h"
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 namespace {
 
 constexpr TColor Tan = 5091790;
@@ -181,6 +185,68 @@ TEST_F(FiringRun, CloseDuringAWaitEndsTheProgramAfterThatCyclesSwitch)
     Clock.Advance(10000);
     EXPECT_EQ(OnIds(Form), std::vector<int> { 1 }) << "no further switch";
 }
+
+// Input that comes during one wait, as the letters S (Start), T (Stop) and
+// C (close) in the order it came, after some full cycles of a run.
+struct THeldInput {
+    const char* Name;
+    int CyclesBefore;
+    std::string Input;
+};
+
+void PrintTo(const THeldInput& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class CloseDuringAWait : public MainWindow, public testing::WithParamInterface<THeldInput> { };
+
+TEST_P(CloseDuringAWait, EndsTheProgramRightAfterThatCyclesSwitchWhateverWasHeld)
+{
+    const THeldInput& Case = GetParam();
+    Form->StartBtn->Click();
+    for (int I = 0; I < Case.CyclesBefore; ++I)
+        WaitOneCycle();
+    Clock.Advance(300);
+    for (char Input : Case.Input)
+        switch (Input) {
+        case 'S': Form->StartBtn->Click(); break;
+        case 'T': Form->StopBtn->Click(); break;
+        case 'C': Form->Close(); break;
+        }
+    ASSERT_TRUE(Form->Handle()->isVisible()) << "held until the switch";
+
+    std::vector<bool> Before;
+    for (int Id = 1; Id <= 10; ++Id)
+        Before.push_back(Nozzle(Id)->IsOn);
+    auto Switched = [&] {
+        int Count = 0;
+        for (int Id = 1; Id <= 10; ++Id)
+            Count += Nozzle(Id)->IsOn != Before[Id - 1];
+        return Count;
+    };
+    Clock.Advance(700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Switched(), 1) << "the waiting cycle's switch";
+    EXPECT_FALSE(Form->Handle()->isVisible());
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(Form->CycleWaiting());
+
+    Clock.Advance(200000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Switched(), 1) << "no nozzle switches after a close";
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldInput, CloseDuringAWait,
+    testing::Values(THeldInput { "close alone", 0, "C" },
+        THeldInput { "a hundred Starts then a close", 0, std::string(100, 'S') + "C" },
+        THeldInput { "twenty Starts, Stop, close", 2, std::string(20, 'S') + "TC" },
+        THeldInput { "Stop then Start then close", 1, "TSC" },
+        THeldInput { "Start after the close", 0, "CS" },
+        THeldInput { "closes between Starts", 3, "SCSCTS" }),
+    [](const testing::TestParamInfo<THeldInput>& Info) {
+        std::string Name;
+        for (char C : std::string(Info.param.Name))
+            Name += std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
+        return Name;
+    });
 
 TEST_F(FiringRun, NineOnAndTheTenthDrawnShowsTenWithOneSpace)
 {
