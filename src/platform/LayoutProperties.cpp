@@ -225,7 +225,9 @@ const std::vector<TEntry>& Entries()
         Prop<TShape>("Brush.Color", [](TShape& C, const TValue& V) { C.Brush()->SetColor(V.Color()); }),
         Prop<TShape>("Brush.Style", [](TShape& C, const TValue& V) { C.Brush()->SetStyle(V.Enum(BrushStyles)); }),
         Prop<TShape>("Pen.Color", [](TShape& C, const TValue& V) { C.Pen()->SetColor(V.Color()); }),
-        Prop<TShape>("Pen.Width", [](TShape& C, const TValue& V) { C.Pen()->SetWidth(V.Int()); }),
+        // A pen is no wider than a shape can be, which keeps the shape's
+        // outline arithmetic inside an int.
+        Prop<TShape>("Pen.Width", [](TShape& C, const TValue& V) { C.Pen()->SetWidth(V.Extent()); }),
         Prop<TShape>("Pen.Style", [](TShape& C, const TValue& V) { C.Pen()->SetStyle(V.Enum(PenStyles)); }),
 
         Prop<TImage>("Stretch", [](TImage& C, const TValue& V) { C.SetStretch(V.Bool()); }),

@@ -4,6 +4,8 @@
 #include "platform/LayoutReader.h"
 #include "platform/StdCtrls.h"
 
+#include "Pixels.h"
+
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
@@ -485,6 +487,48 @@ TEST(LayoutErrors, AFaultyLayoutFailsAtOnceNamingTheLineAndTheFault)
             EXPECT_EQ(E.Line(), C.Line) << C.Fault << ": " << E.what();
             EXPECT_NE(std::string(E.what()).find(C.Message), std::string::npos) << C.Fault << ": " << E.what();
             EXPECT_EQ(std::string(E.what()).rfind("layout line " + std::to_string(C.Line) + ": ", 0), 0u) << C.Fault;
+        }
+    }
+}
+
+TEST(LayoutErrors, APenWidthIsCheckedAtItsLineAndAnAcceptedOnePaints)
+{
+    struct TCase {
+        const char* Width;
+        const char* Message; // nullptr: accepted
+    };
+    const TCase Cases[] = {
+        { "0", nullptr },
+        { "1", nullptr },
+        { "3", nullptr },
+        { "32767", nullptr },
+        { "-1", "-1 is out of range for Pen.Width (0 to 32767)" },
+        { "32768", "32768 is out of range for Pen.Width (0 to 32767)" },
+        { "2147483647", "2147483647 is out of range for Pen.Width (0 to 32767)" },
+        { "-2147483648", "-2147483648 is out of range for Pen.Width (0 to 32767)" },
+        { "99999999999", "99999999999 is out of range for Pen.Width (0 to 32767)" },
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Width);
+        TTestForm Form;
+        Form.SetClientWidth(60);
+        Form.SetClientHeight(60);
+        const std::string Text = Lines({ "object Panel: TTestForm", "  object Dot: TShape", "    Width = 32767",
+            "    Height = 40", "    Brush.Color = clRed", ("    Pen.Width = " + std::string(C.Width)).c_str(), "  end", "end" });
+        try {
+            Form.Read(Text);
+            ASSERT_EQ(C.Message, nullptr) << "read without error";
+            EXPECT_EQ(Form.Dot->Pen()->Width(), std::stoi(C.Width));
+            // The outline's place and size are worked out from the pen width
+            // at every paint; the sanitizer run turns an overflow into a failure.
+            QImage Shot = Grab(Form);
+            if (std::stoi(C.Width) < 20) {
+                EXPECT_EQ(PixelAt(Shot, 30, 20), Rgb(clRed));
+            }
+        } catch (const ELayoutError& E) {
+            ASSERT_NE(C.Message, nullptr) << E.what();
+            EXPECT_EQ(E.Line(), 6);
+            EXPECT_NE(std::string(E.what()).find(C.Message), std::string::npos) << E.what();
         }
     }
 }
