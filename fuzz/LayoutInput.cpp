@@ -48,9 +48,7 @@ public:
         Handlers.Add("NozzleStartDrag", TStartDragEvent(this, &TForm1::StartDrag));
         Handlers.Add("NozzleDragOver", TDragOverEvent(this, &TForm1::DragOver));
         Handlers.Add("NozzleDragDrop", TDragDropEvent(this, &TForm1::DragDrop));
-        static const bool WebAddressStored
-            = (RegisterLayoutTextProperty<TForm1>("WebAddress", &TForm1::SetWebAddress), true);
-        (void)WebAddressStored;
+        Settings.AddText("WebAddress", this, &TForm1::SetWebAddress);
     }
 
     void SetWebAddress(const std::string& Value) { WebAddress = Value; }
@@ -65,6 +63,7 @@ public:
     TTimer* CycleTimer = nullptr;
     std::string WebAddress;
     TLayoutHandlers Handlers;
+    TLayoutSettings Settings;
 
 private:
     void Notify(TObject*) { }
@@ -119,7 +118,7 @@ TFuzzResult ParseAndReadLayout(const std::uint8_t* Data, std::size_t Size)
 
     try {
         TForm1 Form(nullptr);
-        ReadLayout(Form, Text, Form.Handlers);
+        ReadLayout(Form, Text, Form.Handlers, Form.Settings);
         Result.Accepted = true;
         if (!Tree)
             Fault("a layout the parser rejects was read");

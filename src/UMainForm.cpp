@@ -45,10 +45,9 @@ TForm1::TForm1(TComponent* AOwner)
     Handlers.Add("StaticText1Click", TNotifyEvent(this, &TForm1::StaticText1Click));
     Handlers.Add("NozzleDragOver", TDragOverEvent(this, &TForm1::NozzleDragOver));
     Handlers.Add("NozzleDragDrop", TDragDropEvent(this, &TForm1::NozzleDragDrop));
-    static const bool WebAddressStored
-        = (RegisterLayoutTextProperty<TForm1>("WebAddress", &TForm1::SetWebAddress), true);
-    (void)WebAddressStored;
-    ReadLayout(*this, ResourceText("UMainForm.dfm"), Handlers);
+    TLayoutSettings Settings;
+    Settings.AddText("WebAddress", this, &TForm1::SetWebAddress);
+    ReadLayout(*this, ResourceText("UMainForm.dfm"), Handlers, Settings);
 }
 
 void TForm1::FormActivate(TObject*)

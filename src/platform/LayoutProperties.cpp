@@ -297,26 +297,14 @@ const std::map<std::string_view, std::vector<const TSetter*>>& SettersByName()
     return Index;
 }
 
-std::multimap<std::string, TTextPropertySetter>& TextProperties()
-{
-    static std::multimap<std::string, TTextPropertySetter> Registered;
-    return Registered;
-}
-
 } // namespace
 
-void RegisterLayoutTextProperty(const std::string& Name, TTextPropertySetter Set)
+void SetLayoutProperty(TComponent& Component, const TLayoutProperty& Property, const TLayoutHandlers& Handlers,
+    const TLayoutSettings& Settings)
 {
-    TextProperties().emplace(Name, std::move(Set));
-}
-
-void SetLayoutProperty(TComponent& Component, const TLayoutProperty& Property, const TLayoutHandlers& Handlers)
-{
-    auto [First, Last] = TextProperties().equal_range(Property.Name);
-    for (auto It = First; It != Last; ++It) {
-        TValue Value(Property, Handlers);
-        if (It->second(Component, Value.Str()))
-            return;
+    if (const auto* Set = Settings.FindText(Property.Name, Component)) {
+        (*Set)(TValue(Property, Handlers).Str());
+        return;
     }
     const auto& Index = SettersByName();
     if (auto It = Index.find(Property.Name); It != Index.end()) {

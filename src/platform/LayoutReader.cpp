@@ -22,7 +22,12 @@ std::map<std::string, TComponentFactory>& Factories()
 
 class TLayoutBuilder {
 public:
-    TLayoutBuilder(TComponent& Root, const TLayoutHandlers& Handlers) : Root_(Root), Handlers_(Handlers) { }
+    TLayoutBuilder(TComponent& Root, const TLayoutHandlers& Handlers, const TLayoutSettings& Settings)
+        : Root_(Root)
+        , Handlers_(Handlers)
+        , Settings_(Settings)
+    {
+    }
 
     void Build(const TLayoutObject& Object)
     {
@@ -36,7 +41,7 @@ private:
     void Fill(TComponent& Component, const TLayoutObject& Object)
     {
         for (const auto& Property : Object.Properties)
-            SetLayoutProperty(Component, Property, Handlers_);
+            SetLayoutProperty(Component, Property, Handlers_, Settings_);
         for (const auto& Child : Object.Children)
             Fill(Create(Child, Component), Child);
     }
@@ -68,6 +73,7 @@ private:
 
     TComponent& Root_;
     const TLayoutHandlers& Handlers_;
+    const TLayoutSettings& Settings_;
 };
 
 } // namespace
@@ -77,7 +83,7 @@ void RegisterLayoutClass(const std::string& ClassName, TComponentFactory Factory
     Factories()[ClassName] = std::move(Factory);
 }
 
-void ReadLayout(TComponent& Root, std::string_view Text, const TLayoutHandlers& Handlers)
+void ReadLayout(TComponent& Root, std::string_view Text, const TLayoutHandlers& Handlers, const TLayoutSettings& Settings)
 {
-    TLayoutBuilder(Root, Handlers).Build(ParseLayout(Text));
+    TLayoutBuilder(Root, Handlers, Settings).Build(ParseLayout(Text));
 }

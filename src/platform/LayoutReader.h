@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The handlers a layout may name, each under its name and of its event type.
 class TLayoutHandlers {
@@ -47,23 +48,42 @@ void RegisterLayoutClass(const std::string& ClassName)
     RegisterLayoutClass(ClassName, MakeComponent<T>);
 }
 
-// Lets layouts set a text property Name of a class of the program's own.
-using TTextPropertySetter = std::function<bool(TComponent& Component, const std::string& Value)>;
-void RegisterLayoutTextProperty(const std::string& Name, TTextPropertySetter Set);
+// The settings of a program's own a layout may store, each under its name
+// and bound to the component that takes it.
+class TLayoutSettings {
+public:
+    using TTextSetter = std::function<void(const std::string& Value)>;
 
-template <class T>
-void RegisterLayoutTextProperty(const std::string& Name, void (T::*Setter)(const std::string&))
-{
-    RegisterLayoutTextProperty(Name, [Setter](TComponent& C, const std::string& Value) {
-        T* Typed = dynamic_cast<T*>(&C);
-        if (Typed)
-            (Typed->*Setter)(Value);
-        return Typed != nullptr;
-    });
-}
+    template <class T>
+    void AddText(const std::string& Name, T* Component, void (T::*Setter)(const std::string&))
+    {
+        Texts_.push_back({ Name, Component, [Component, Setter](const std::string& Value) { (Component->*Setter)(Value); } });
+    }
+
+    // The setter of the text setting Name that Component takes; null when it
+    // takes none of that name.
+    const TTextSetter* FindText(const std::string& Name, const TComponent& Component) const
+    {
+        for (const auto& Text : Texts_)
+            if (Text.Component == &Component && Text.Name == Name)
+                return &Text.Set;
+        return nullptr;
+    }
+
+private:
+    struct TText {
+        std::string Name;
+        const TComponent* Component;
+        TTextSetter Set;
+    };
+    std::vector<TText> Texts_;
+};
 
 // Reads a stored layout into Root: the outer object's properties go to Root,
 // each nested object becomes a component owned by Root and parented to the
 // windowed control it is nested in, and is bound to Root's field of its name.
-// Throws ELayoutError, naming the line, at the first fault.
-void ReadLayout(TComponent& Root, std::string_view Text, const TLayoutHandlers& Handlers);
+// Handlers are what event properties may name; Settings, what the program's
+// own components store beyond the layer's properties. Throws ELayoutError,
+// naming the line, at the first fault.
+void ReadLayout(TComponent& Root, std::string_view Text, const TLayoutHandlers& Handlers,
+    const TLayoutSettings& Settings = {});

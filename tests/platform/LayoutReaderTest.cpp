@@ -318,6 +318,48 @@ TEST(LayoutClasses, AProgramsOwnClassIsCreatedAndTakesItsBaseClassProperties)
     EXPECT_EQ(Form.Big->Width(), 40);
 }
 
+// A program's own setting goes with the read that takes it, bound to one
+// component: it reaches no other component and no later read.
+TEST(LayoutSettings, AProgramsSettingReachesOnlyTheComponentOfTheReadItCameWith)
+{
+    class TMottoForm : public TTestForm {
+    public:
+        void SetMotto(const std::string& Value) { Motto = Value; }
+        std::string Motto = "unset";
+    };
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        bool WithSetting;
+        const char* Message; // nullptr: read, and the motto set
+    };
+    const TCase Cases[] = {
+        { "on the form", Lines({ "object Panel: TMottoForm", "  Motto = 'Splash'", "end" }), true, nullptr },
+        { "on another component", Lines({ "object Panel: TMottoForm", "  object Dot: TShape", "    Motto = 'Splash'", "  end", "end" }),
+            true, "layout line 3: unknown property Motto for TShape" },
+        { "not a string", Lines({ "object Panel: TMottoForm", "  Motto = 5", "end" }), true,
+            "layout line 2: Motto takes a string, not an integer" },
+        { "a read without it", Lines({ "object Panel: TMottoForm", "  Motto = 'Splash'", "end" }), false,
+            "layout line 2: unknown property Motto for TMottoForm" },
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMottoForm Form;
+        TLayoutSettings Settings;
+        if (C.WithSetting)
+            Settings.AddText("Motto", &Form, &TMottoForm::SetMotto);
+        try {
+            ReadLayout(Form, C.Text, Form.Handlers, Settings);
+            ASSERT_EQ(C.Message, nullptr) << "read without error";
+            EXPECT_EQ(Form.Motto, "Splash");
+        } catch (const ELayoutError& E) {
+            ASSERT_NE(C.Message, nullptr) << E.what();
+            EXPECT_STREQ(E.what(), C.Message);
+            EXPECT_EQ(Form.Motto, "unset");
+        }
+    }
+}
+
 TEST(LayoutPicture, ACompiledInJpegBecomesTheImagesPicture)
 {
     class TPictureForm : public TForm {
