@@ -19,6 +19,6 @@ struct TFuzzResult {
 // image through a canvas.
 TFuzzResult DecodeAndDrawJpeg(const std::uint8_t* Data, std::size_t Size);
 
-// Parses the text as a stored layout, then reads it into a fresh form with
-// the main window's fields and handler names.
+// Parses the text as a stored layout, then reads it into a fresh main window
+// of the program.
 TFuzzResult ParseAndReadLayout(const std::uint8_t* Data, std::size_t Size);

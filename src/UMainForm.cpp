@@ -15,25 +15,32 @@ std::int32_t NozzleRandom(std::int32_t N)
 }
 
 TForm1::TForm1(TComponent* AOwner)
+    : TForm1(AOwner, ResourceText("UMainForm.dfm"))
+{
+}
+
+TForm1::TForm1(TComponent* AOwner, std::string_view Layout)
     : TForm(AOwner)
 {
-    BindField("Image1", Image1);
-    BindField("Shape1", Shape1);
-    BindField("Shape2", Shape2);
-    BindField("Shape3", Shape3);
-    BindField("Shape4", Shape4);
-    BindField("Shape5", Shape5);
-    BindField("Shape6", Shape6);
-    BindField("Shape7", Shape7);
-    BindField("Shape8", Shape8);
-    BindField("Shape9", Shape9);
-    BindField("Shape10", Shape10);
-    BindField("AvgLbl", AvgLbl);
-    BindField("StartBtn", StartBtn);
-    BindField("StopBtn", StopBtn);
-    BindField("Memo1", Memo1);
-    BindField("StaticText1", StaticText1);
-    BindField("CycleTimer", CycleTimer);
+    // The window's code reaches every one of these, so a layout must make
+    // them all.
+    RequireField("Image1", Image1);
+    RequireField("Shape1", Shape1);
+    RequireField("Shape2", Shape2);
+    RequireField("Shape3", Shape3);
+    RequireField("Shape4", Shape4);
+    RequireField("Shape5", Shape5);
+    RequireField("Shape6", Shape6);
+    RequireField("Shape7", Shape7);
+    RequireField("Shape8", Shape8);
+    RequireField("Shape9", Shape9);
+    RequireField("Shape10", Shape10);
+    RequireField("AvgLbl", AvgLbl);
+    RequireField("StartBtn", StartBtn);
+    RequireField("StopBtn", StopBtn);
+    RequireField("Memo1", Memo1);
+    RequireField("StaticText1", StaticText1);
+    RequireField("CycleTimer", CycleTimer);
 
     TLayoutHandlers Handlers;
     Handlers.Add("FormActivate", TNotifyEvent(this, &TForm1::FormActivate));
@@ -47,7 +54,7 @@ TForm1::TForm1(TComponent* AOwner)
     Handlers.Add("NozzleDragDrop", TDragDropEvent(this, &TForm1::NozzleDragDrop));
     TLayoutSettings Settings;
     Settings.AddText("WebAddress", this, &TForm1::SetWebAddress);
-    ReadLayout(*this, ResourceText("UMainForm.dfm"), Handlers, Settings);
+    ReadLayout(*this, Layout, Handlers, Settings);
 }
 
 void TForm1::FormActivate(TObject*)

@@ -7,6 +7,8 @@
 #include "platform/StdCtrls.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // The nozzle sequence: one state for the whole program, 0 at start and never
@@ -17,7 +19,11 @@ std::int32_t NozzleRandom(std::int32_t N);
 
 class TForm1 : public TForm {
 public:
+    // Reads the window from its compiled-in layout.
     explicit TForm1(TComponent* AOwner);
+    // Reads the window from the given layout text instead, which must make
+    // every one of the window's components.
+    TForm1(TComponent* AOwner, std::string_view Layout);
 
     TImage* Image1 = nullptr;
     TShape* Shape1 = nullptr;

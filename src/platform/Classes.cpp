@@ -50,6 +50,15 @@ bool TComponent::HasField(const std::string& Name) const
     return std::any_of(Fields_.begin(), Fields_.end(), [&](const TFieldBinding& F) { return F.Name == Name; });
 }
 
+std::vector<std::string> TComponent::MissingFields() const
+{
+    std::vector<std::string> Names;
+    for (const auto& F : Fields_)
+        if (F.Required && !F.Holds())
+            Names.push_back(F.Name);
+    return Names;
+}
+
 bool TComponent::AssignField(const std::string& Name, TComponent* Component)
 {
     for (auto& F : Fields_)

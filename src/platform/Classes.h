@@ -129,9 +129,19 @@ public:
                     return false;
                 Field = Typed;
                 return true;
-            } });
+            },
+            [&Field] { return Field != nullptr; } });
+    }
+    // As BindField, for a component that a layout read into this one must make.
+    template <class T>
+    void RequireField(const std::string& Name, T*& Field)
+    {
+        BindField(Name, Field);
+        Fields_.back().Required = true;
     }
     bool HasField(const std::string& Name) const;
+    // The required fields that hold no component, in the order they were bound.
+    std::vector<std::string> MissingFields() const;
     // False when no field has that name or the component is of another type.
     bool AssignField(const std::string& Name, TComponent* Component);
 
@@ -142,6 +152,8 @@ private:
     struct TFieldBinding {
         std::string Name;
         std::function<bool(TComponent*)> Assign;
+        std::function<bool()> Holds;
+        bool Required = false;
     };
 
     void InsertComponent(TComponent* C);

@@ -35,6 +35,9 @@ public:
             throw ELayoutError(Object.Line, "the layout is of a " + Object.ClassName + ", not of a " + Root_.ClassName());
         Root_.SetName(Object.Name);
         Fill(Root_, Object);
+        if (auto Missing = Root_.MissingFields(); !Missing.empty())
+            throw ELayoutError(Object.Line,
+                Root_.ClassName() + " needs a component named " + Missing.front() + ", and the layout makes none");
     }
 
 private:
@@ -64,9 +67,16 @@ private:
                     ? "field " + Object.Name + " of " + Root_.ClassName() + " cannot hold a " + Object.ClassName
                     : Root_.ClassName() + " has no field for " + Object.Name);
         }
+        // A control nested in anything but a windowed control would belong
+        // to no window: it could never show, and nothing would free what a
+        // program built on it.
         auto* Control = dynamic_cast<TControl*>(Component);
         auto* Parent = dynamic_cast<TWinControl*>(&Enclosing);
-        if (Control && Parent)
+        if (Control && !Parent)
+            throw ELayoutError(Object.Line,
+                "control " + Object.Name + " cannot sit on " + Enclosing.Name() + ": a " + Enclosing.ClassName()
+                    + " holds no controls");
+        if (Control)
             Control->SetParent(Parent);
         return *Component;
     }

@@ -48,8 +48,9 @@ void RegisterLayoutClass(const std::string& ClassName)
     RegisterLayoutClass(ClassName, MakeComponent<T>);
 }
 
-// The settings of a program's own a layout may store, each under its name
-// and bound to the component that takes it.
+// Settings of the program's own that a layout may store, beyond the layer's
+// properties: each under its name and bound to the one component that takes
+// it.
 class TLayoutSettings {
 public:
     using TTextSetter = std::function<void(const std::string& Value)>;
@@ -82,8 +83,9 @@ private:
 // Reads a stored layout into Root: the outer object's properties go to Root,
 // each nested object becomes a component owned by Root and parented to the
 // windowed control it is nested in, and is bound to Root's field of its name.
-// Handlers are what event properties may name; Settings, what the program's
-// own components store beyond the layer's properties. Throws ELayoutError,
-// naming the line, at the first fault.
+// A control nested in anything but a windowed control is a fault, and so is a
+// field Root requires left empty. Handlers are what event properties may
+// name; Settings, what the program's own components take. Throws
+// ELayoutError, naming the line, at the first fault.
 void ReadLayout(TComponent& Root, std::string_view Text, const TLayoutHandlers& Handlers,
     const TLayoutSettings& Settings = {});

@@ -1,5 +1,8 @@
 #include "MainWindow.h"
 
+#include "platform/LayoutParser.h"
+#include "platform/Resources.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -201,5 +204,57 @@ TEST_F(MainWindow, NozzlesShowTanOverThePicture)
         // Left of the number, inside the disc.
         EXPECT_EQ(Hex(PixelAt(Shot, P.Left + 3, P.Top + 12)), Hex(Rgb(Tan))) << P.Id;
         EXPECT_EQ(Hex(PixelAt(Shot, P.Left, P.Top + 12)), Hex(0)) << "outline of " << P.Id;
+    }
+}
+
+// The window read from a layout text of the caller's: the text really is what
+// is read, and one that leaves out a component the window's code reaches, or
+// puts one where no window shows it, is turned away at once.
+TEST(MainWindowLayout, AGivenLayoutIsReadAndOneMissingAComponentIsTurnedAway)
+{
+    const std::string Shipped = ResourceText("UMainForm.dfm");
+    auto Edited = [&](const std::string& From, const std::string& To) {
+        std::string Text = Shipped;
+        auto At = Text.find(From);
+        EXPECT_NE(At, std::string::npos) << From;
+        return At == std::string::npos ? Text : Text.replace(At, From.size(), To);
+    };
+    // The shipped layout without the top-level object of that name.
+    auto Without = [&](const std::string& Name) {
+        std::string Text = Shipped;
+        auto Begin = Text.find("  object " + Name + ": ");
+        EXPECT_NE(Begin, std::string::npos) << Name;
+        if (Begin != std::string::npos)
+            Text.erase(Begin, Text.find("\n  end\n", Begin) + 7 - Begin);
+        return Text;
+    };
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        const char* Message; // nullptr: read
+    };
+    const TCase Cases[] = {
+        { "a caption of its own", Edited("Caption = 'Jettora  Version 2.0'", "Caption = 'Given'"), nullptr },
+        { "a nozzle's template left out", Without("Shape7"),
+            "layout line 1: TForm1 needs a component named Shape7, and the layout makes none" },
+        { "the timer left out", Without("CycleTimer"),
+            "layout line 1: TForm1 needs a component named CycleTimer, and the layout makes none" },
+        { "the Stop button left out", Without("StopBtn"),
+            "layout line 1: TForm1 needs a component named StopBtn, and the layout makes none" },
+        { "a template on the picture", Edited("    OnDragOver = NozzleDragOver\n  end\n  object Shape1: TShape",
+                                           "    OnDragOver = NozzleDragOver\n    object Shape1: TShape\n    end\n  end\n  object Shape1x: TShape"),
+            "control Shape1 cannot sit on Image1: a TImage holds no controls" },
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        try {
+            TForm1 Form(nullptr, C.Text);
+            ASSERT_EQ(C.Message, nullptr) << "read without error";
+            EXPECT_EQ(Form.Caption(), "Given");
+            EXPECT_NE(Form.Shape7, nullptr);
+        } catch (const ELayoutError& E) {
+            ASSERT_NE(C.Message, nullptr) << E.what();
+            EXPECT_NE(std::string(E.what()).find(C.Message), std::string::npos) << E.what();
+        }
     }
 }

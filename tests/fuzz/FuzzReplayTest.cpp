@@ -79,7 +79,7 @@ TEST(FuzzReplay, WholeSeedsAreReadAndCutOnesRejected)
         EXPECT_EQ(Result.Fault, "") << Name;
     }
     EXPECT_TRUE(Layout(Resource("UMainForm.dfm")).Accepted)
-        << "the fuzzers' form in fuzz/LayoutInput.cpp must have the main window's fields and handlers";
+        << "the program's own layout is read, shown and painted";
     auto Layouts = Inputs("corpus/layout");
     EXPECT_TRUE(Layout(Layouts.at("small-form.dfm")).Accepted);
     EXPECT_FALSE(Layout(Layouts.at("UMainForm-cut.dfm")).Accepted);

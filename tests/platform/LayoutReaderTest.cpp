@@ -499,6 +499,8 @@ TEST(LayoutErrors, AFaultyLayoutFailsAtOnceNamingTheLineAndTheFault)
         { "no field for the name", Lines({ "object Panel: TTestForm", "  object Stray: TShape", "  end", "end" }), 2, "TTestForm has no field for Stray" },
         { "field of another type", Lines({ "object Panel: TTestForm", "  object Dot: TLabel", "  end", "end" }), 2, "field Dot of TTestForm cannot hold a TLabel" },
         { "same name twice", Lines({ "object Panel: TTestForm", "  object Dot: TShape", "  end", "  object Dot: TShape", "  end", "end" }), 4, "a component named Dot already exists" },
+        { "control on a graphic control", Lines({ "object Panel: TTestForm", "  object Dot: TShape", "    object Title: TLabel", "    end", "  end", "end" }), 3, "control Title cannot sit on Dot: a TShape holds no controls" },
+        { "control on a timer", Lines({ "object Panel: TTestForm", "  object Tick: TTimer", "    object Dot: TShape", "    end", "  end", "end" }), 3, "control Dot cannot sit on Tick: a TTimer holds no controls" },
         { "outer class mismatch", Lines({ "object Panel: TOtherForm", "end" }), 1, "the layout is of a TOtherForm, not of a TTestForm" },
         // Text
         { "unterminated string", OnForm("  Caption = 'abc"), 2, "unterminated string" },
@@ -529,6 +531,46 @@ TEST(LayoutErrors, AFaultyLayoutFailsAtOnceNamingTheLineAndTheFault)
             EXPECT_EQ(E.Line(), C.Line) << C.Fault << ": " << E.what();
             EXPECT_NE(std::string(E.what()).find(C.Message), std::string::npos) << C.Fault << ": " << E.what();
             EXPECT_EQ(std::string(E.what()).rfind("layout line " + std::to_string(C.Line) + ": ", 0), 0u) << C.Fault;
+        }
+    }
+}
+
+TEST(LayoutErrors, AComponentTheFormRequiresMustBeMadeByTheLayout)
+{
+    class TNeedyForm : public TForm {
+    public:
+        TNeedyForm() : TForm(nullptr)
+        {
+            RequireField("Dot", Dot);
+            BindField("Title", Title);
+        }
+        TShape* Dot = nullptr;
+        TLabel* Title = nullptr;
+    };
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        const char* Message; // nullptr: read
+    };
+    const TCase Cases[] = {
+        { "all made", Lines({ "object Panel: TNeedyForm", "  object Title: TLabel", "  end", "  object Dot: TShape", "  end", "end" }), nullptr },
+        { "an optional one left out", Lines({ "object Panel: TNeedyForm", "  object Dot: TShape", "  end", "end" }), nullptr },
+        { "a required one left out", Lines({ "", "", "object Panel: TNeedyForm", "  object Title: TLabel", "  end", "end" }),
+            "layout line 3: TNeedyForm needs a component named Dot, and the layout makes none" },
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TNeedyForm Form;
+        EXPECT_EQ(Form.MissingFields(), std::vector<std::string> { "Dot" });
+        try {
+            ReadLayout(Form, C.Text, {});
+            ASSERT_EQ(C.Message, nullptr) << "read without error";
+            EXPECT_TRUE(Form.MissingFields().empty());
+            delete Form.Dot;
+            EXPECT_EQ(Form.MissingFields(), std::vector<std::string> { "Dot" }) << "freeing it empties the field";
+        } catch (const ELayoutError& E) {
+            ASSERT_NE(C.Message, nullptr) << E.what();
+            EXPECT_STREQ(E.what(), C.Message);
         }
     }
 }

@@ -10,6 +10,35 @@ object Form1: TForm1
     DragMode = dmAutomatic
     OnDragOver = NozzleDragOver
   end
+  object Image1: TImage
+  end
+  object Shape2: TShape
+  end
+  object Shape3: TShape
+  end
+  object Shape4: TShape
+  end
+  object Shape5: TShape
+  end
+  object Shape6: TShape
+  end
+  object Shape7: TShape
+  end
+  object Shape8: TShape
+  end
+  object Shape9: TShape
+  end
+  object Shape10: TShape
+  end
+  object AvgLbl: TLabel
+  end
+  object StartBtn: TButton
+    OnClick = StartBtnClick
+  end
+  object StopBtn: TButton
+  end
+  object StaticText1: TStaticText
+  end
   object Memo1: TMemo
     Lines.Strings = (
       'one'
