@@ -19,6 +19,7 @@ struct TFuzzResult {
 // image through a canvas.
 TFuzzResult DecodeAndDrawJpeg(const std::uint8_t* Data, std::size_t Size);
 
-// Parses the text as a stored layout, then reads it into a fresh main window
-// of the program.
+// Parses the text as a stored layout, reads it into a fresh main window of the
+// program, shows that window offscreen and paints it. Deletions the window
+// left for later are done before it returns.
 TFuzzResult ParseAndReadLayout(const std::uint8_t* Data, std::size_t Size);

@@ -4,12 +4,21 @@
 #include "platform/LayoutParser.h"
 #include "platform/Shell.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QWidget>
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
+
+// The part of the window that is painted: a screen's worth, so that a layout
+// of any size costs the same.
+constexpr int PaintedWidth = 800;
+constexpr int PaintedHeight = 600;
 
 // Objects in the tree, the outer one left out: each becomes one component.
 int NestedObjects(const TLayoutObject& Object)
@@ -63,11 +72,23 @@ TFuzzResult ParseAndReadLayout(const std::uint8_t* Data, std::size_t Size)
             Fault("a layout the parser rejects was read");
         else if (Form.ComponentCount() != NestedObjects(*Tree) || !AllFound(Form, *Tree))
             Fault("the form does not hold one component for each nested object");
+        // Showing activates the window, which then builds what its layout's
+        // activation handler builds; the paint reaches every control.
+        Form.Show();
+        QImage Shot(PaintedWidth, PaintedHeight, QImage::Format_RGB32);
+        Shot.fill(Qt::white);
+        Form.Handle()->render(&Shot, QPoint(), QRegion(0, 0, PaintedWidth, PaintedHeight));
     } catch (const ELayoutError& Error) {
         CheckLine(Error);
         if (!Tree && Error.Line() != ParseErrorLine)
             Fault("reading and parsing name different lines for the same fault");
     }
     SetUrlOpener({});
+
+    // What the window left to be deleted later (a timer's Qt timer, among
+    // others) goes now, and the window system's reports of a window that is
+    // gone are dropped, so one input leaves nothing behind for the next.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     return Result;
 }
