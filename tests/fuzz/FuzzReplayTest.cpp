@@ -62,7 +62,7 @@ TEST(FuzzReplay, EveryKeptPictureAndLayoutKeepsTheLayersPromises)
             EXPECT_EQ(Layout(Bytes).Fault, "") << Folder << "/" << Name;
     EXPECT_GE(Inputs("corpus/jpeg").size(), 3u);
     EXPECT_GE(Inputs("corpus/layout").size(), 3u);
-    EXPECT_GE(Inputs("regressions/layout").size(), 7u);
+    EXPECT_GE(Inputs("regressions/layout").size(), 8u);
 }
 
 // The seeds lead the fuzzers deep only if whole ones get through and cut ones
@@ -87,15 +87,15 @@ TEST(FuzzReplay, WholeSeedsAreReadAndCutOnesRejected)
     EXPECT_FALSE(Layout({}).Accepted);
 }
 
-// Places, sizes and font heights at the ends of the integer range once
-// overflowed the layer's arithmetic, and deep enough nesting its stack; the
-// reader now turns them away.
+// Places, sizes, font heights and pen widths at the ends of the integer
+// range once overflowed the layer's arithmetic, and deep enough nesting its
+// stack; the reader now turns them away.
 TEST(FuzzReplay, LayoutsThatOnceFailedAreTurnedAway)
 {
     auto Found = Inputs("regressions/layout");
     for (const char* Name : { "shape-left-at-int-max.dfm", "button-top-at-int-max.dfm", "button-width-at-int-min.dfm",
              "form-width-at-int-min.dfm", "font-height-at-int-min.dfm", "font-height-a-billion.dfm",
-             "objects-nested-12000-deep.dfm" }) {
+             "objects-nested-12000-deep.dfm", "shape-pen-width-at-int-min.dfm" }) {
         ASSERT_EQ(Found.count(Name), 1u) << Name;
         TFuzzResult Result = Layout(Found.at(Name));
         EXPECT_FALSE(Result.Accepted) << Name;
