@@ -50,11 +50,24 @@ build_sanitized() {
     fi
 }
 
-test_sanitized() {
+# with_sanitizers COMMAND...: runs COMMAND with a report of either sanitizer,
+# a leak among them, ending the process that makes it with a failure.
+with_sanitizers() {
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         LSAN_OPTIONS="suppressions=$Root/tests/lsan.supp:print_suppressions=0" \
-        run_tests build-asan -L '^(platform|app|cli)$'
+        "$@"
+}
+
+test_sanitized() {
+    with_sanitizers run_tests build-asan -L '^(platform|app|cli)$'
+}
+
+# The window's first look and the firing runs once more, with the sanitizer
+# build's program on a real X server: the program must end with status 0 and
+# no report, which a leak at exit would break.
+test_sanitized_e2e() {
+    with_sanitizers run_tests build-asan -R '^e2e_(window|run)$'
 }
 
 # Some thousands of inputs each, so that a change that breaks on one soon
@@ -69,6 +82,7 @@ main() {
     test_release
     build_sanitized
     test_sanitized
+    test_sanitized_e2e
     fuzz_briefly
 }
 

@@ -7,7 +7,8 @@
 #                                       starts $JETTORA_BIN (or BINARY), output
 #                                       in $E2E_APP_OUT and $E2E_APP_ERR
 #   WID=$(e2e_wait_window REGEX)        first visible window whose name matches
-#   e2e_wait_app_exit [SECONDS]         sets E2E_APP_STATUS
+#   e2e_wait_app_exit [SECONDS]         sets E2E_APP_STATUS; a sanitizer report
+#                                       in the program's output fails
 #   e2e_poll SECONDS COMMAND...         retries COMMAND until it succeeds
 #   e2e_shot NAME.png                   screenshot of the whole screen
 #   e2e_pixel NAME.png X Y              prints R,G,B
@@ -206,6 +207,15 @@ e2e_wait_app_exit() {
     E2E_APP_STATUS=0
     wait "$E2E_APP_PID" || E2E_APP_STATUS=$?
     E2E_APP_PID=""
+    e2e_no_sanitizer_report
+}
+
+# A sanitizer build of the program reports to its error output; a report
+# fails the script whatever the exit status says.
+e2e_no_sanitizer_report() {
+    local Report
+    Report="$(grep -m 1 -E '^(==[0-9]+==ERROR: [A-Za-z]+Sanitizer|.*: runtime error: )' "$E2E_APP_ERR" || true)"
+    [[ -z "$Report" ]] || e2e_fail "the program made a sanitizer report: $Report"
 }
 
 e2e_shot() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window as it first appears: maximised, with its exact title, the ten
 # idle nozzles at their places on the plan, the pale yellow text box, and the
-# footer along the bottom edge, which stays there when the window is restored.
+# footer along the bottom edge, which stays there when the window is restored;
+# a close then ends the program with status 0.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -90,4 +91,10 @@ e2e_poll "$E2E_TIMEOUT" restored \
     || e2e_fail "the window was not restored: $(e2e_window_size "$Wid"), $(xprop -id "$Wid" _NET_WM_STATE)"
 read -r X Y < <(e2e_client_origin "$Wid")
 e2e_poll "$E2E_TIMEOUT" check_window restored.png 982 652 || e2e_fail "$Why"
+
+# Closed as a user would, it ends with status 0: under the sanitizers, with
+# nothing left unfreed.
+xdotool key alt+F4
+e2e_wait_app_exit
+((E2E_APP_STATUS == 0)) || e2e_fail "the program exited with status $E2E_APP_STATUS"
 e2e_log "passed"
