@@ -291,6 +291,13 @@ void TWinControl::FontChanged()
             C->Font_.Assign(*Font());
 }
 
+void TWinControl::ColorChanged()
+{
+    for (auto* C : Controls_)
+        if (auto* W = dynamic_cast<TWinControl*>(C))
+            W->ParentColorChanged();
+}
+
 void TWinControl::InsertControl(TControl* Control)
 {
     Controls_.push_back(Control);
@@ -381,6 +388,7 @@ void TCustomControl::SetColor(TColor Value)
         return;
     Color_ = Value;
     Invalidate();
+    ColorChanged();
 }
 
 void TCustomControl::FontChanged()

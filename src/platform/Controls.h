@@ -205,6 +205,9 @@ protected:
     void SetHandle(QWidget* Widget);
     void FontChanged() override;
     void UpdateTabOrder();
+    // A windowed control that shows its parent's colour follows a change of it.
+    virtual void ParentColorChanged() { }
+    void ColorChanged();
 
 private:
     friend class TControl;

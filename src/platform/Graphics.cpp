@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 
 #include <algorithm>
@@ -22,11 +23,76 @@ QString FamilyFor(const std::string& Name)
     return QString::fromStdString(Name);
 }
 
+bool IsSystemColor(TColor Color)
+{
+    return Color & 0x80000000u;
+}
+
+// The light scheme the stored layouts are drawn in, which is also the
+// default palette of the desktop.
+TColor LightSchemeColor(TColor Color)
+{
+    switch (Color) {
+    case clBtnFace: return RGB(239, 239, 239);
+    case clWindow: return clWhite;
+    default: return clBlack;
+    }
+}
+
+// Device pixels to a pixel of the layout: more than one on a high-density
+// screen.
+qreal DeviceScale(const QPainter& Painter)
+{
+    return Painter.deviceTransform().m11();
+}
+
+// An ellipse or rectangle on a high-density screen. The aliased outline that
+// covers a shape's pixels exactly at scale one is shrunk by a pixel of the
+// layout, which is several device pixels here; so the outline and the fill
+// are drawn as filled areas of the shape's exact extent instead, each covering
+// the device pixels whose centres lie inside it. The pen's centre line runs
+// through the middle of the first and the last pixel, as at scale one, and the
+// fill goes on top of the outline's area, so no gap opens between them.
+void DrawScaledShape(QPainter& Painter, const TPen& Pen, const TBrush& Brush, const TRect& Box, bool Round)
+{
+    auto Area = [Round](const QRectF& R) {
+        QPainterPath Path;
+        if (R.width() > 0 && R.height() > 0)
+            Round ? Path.addEllipse(R) : Path.addRect(R);
+        return Path;
+    };
+    bool Filled = Brush.Style() != bsClear;
+    Painter.setPen(Qt::NoPen);
+    if (Pen.Style() == psClear) {
+        // Without a pen the fill ends a pixel short at the right and bottom, as at scale one.
+        if (Filled)
+            Painter.fillPath(Area(QRectF(Box.Left, Box.Top, Box.Width() - 1, Box.Height() - 1)), ToQColor(Brush.Color()));
+        return;
+    }
+    qreal Half = std::max(1, Pen.Width()) / 2.0;
+    QRectF Centre(Box.Left + 0.5, Box.Top + 0.5, Box.Width() - 1, Box.Height() - 1);
+    QPainterPath Outer = Area(Centre.adjusted(-Half, -Half, Half, Half));
+    QPainterPath Inner = Area(Centre.adjusted(Half, Half, -Half, -Half));
+    if (Filled) {
+        Painter.fillPath(Outer, ToQColor(Pen.Color()));
+        Painter.fillPath(Inner, ToQColor(Brush.Color()));
+    } else {
+        Outer.addPath(Inner);
+        Outer.setFillRule(Qt::OddEvenFill);
+        Painter.fillPath(Outer, ToQColor(Pen.Color()));
+    }
+}
+
 } // namespace
+
+TColor ColorPairedWith(TColor Color, TColor Other)
+{
+    return IsSystemColor(Color) && !IsSystemColor(Other) ? LightSchemeColor(Color) : Color;
+}
 
 std::uint32_t ColorToRGB(TColor Color)
 {
-    if (Color & 0x80000000u) {
+    if (IsSystemColor(Color)) {
         QPalette Palette = QGuiApplication::palette();
         QColor C;
         switch (Color) {
@@ -210,6 +276,10 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     if (!Painter_)
         return;
     TState State(*this);
+    if (DeviceScale(*Painter_) != 1) {
+        DrawScaledShape(*Painter_, Pen_, Brush_, TRect { X1, Y1, X2, Y2 }, true);
+        return;
+    }
     ApplyPenAndBrush();
     // An aliased ellipse of width w - 1 with a cosmetic pen covers w pixels.
     Painter_->drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
@@ -220,6 +290,10 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
     if (!Painter_)
         return;
     TState State(*this);
+    if (DeviceScale(*Painter_) != 1) {
+        DrawScaledShape(*Painter_, Pen_, Brush_, TRect { X1, Y1, X2, Y2 }, false);
+        return;
+    }
     ApplyPenAndBrush();
     Painter_->drawRect(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
 }
@@ -240,10 +314,14 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
     QFont F = Font_.ToQFont();
     QString S = QString::fromStdString(Text);
     QFontMetrics Metrics(F);
-    if (Brush_.Style() != bsClear)
-        Painter_->fillRect(QRect(X, Y, Metrics.horizontalAdvance(S), Metrics.height()), ToQColor(Brush_.Color()));
+    TColor TextColor = Font_.Color();
+    if (Brush_.Style() != bsClear) {
+        Painter_->fillRect(QRect(X, Y, Metrics.horizontalAdvance(S), Metrics.height()),
+            ToQColor(ColorPairedWith(Brush_.Color(), TextColor)));
+        TextColor = ColorPairedWith(TextColor, Brush_.Color());
+    }
     Painter_->setFont(F);
-    Painter_->setPen(ToQColor(Font_.Color()));
+    Painter_->setPen(ToQColor(TextColor));
     Painter_->drawText(X, Y + Metrics.ascent(), S);
 }
 

@@ -31,6 +31,13 @@ constexpr TColor RGB(int R, int G, int B)
 // The colour as 0xRRGGBB for drawing, system colours resolved.
 std::uint32_t ColorToRGB(TColor Color);
 
+// The colour to draw where it meets Other: a text and what lies behind it.
+// A system colour follows the desktop's palette only where Other does too; a
+// layout that pairs it with a fixed colour chose that colour to go with the
+// light scheme it was drawn in, so there it keeps that scheme's value, and a
+// dark palette cannot put near-white text on a pale fixed background.
+TColor ColorPairedWith(TColor Color, TColor Other);
+
 enum TFontStyle : unsigned {
     fsBold = 1,
     fsItalic = 2,

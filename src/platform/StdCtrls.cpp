@@ -78,7 +78,7 @@ void TLabel::Paint()
     TCanvas* C = Canvas();
     C->Font()->Assign(*Font());
     auto* Surface = dynamic_cast<TCustomControl*>(Parent());
-    C->Brush()->SetColor(Surface ? Surface->Color() : clBtnFace);
+    C->Brush()->SetColor(ColorPairedWith(Surface ? Surface->Color() : clBtnFace, Font()->Color()));
     C->Brush()->SetStyle(bsSolid);
     C->FillRect(Bounds(0, 0, Width(), Height()));
     C->TextOut(0, 0, Caption_);
@@ -141,8 +141,20 @@ void TMemo::SetLines(const TStrings& Value)
 void TMemo::SetColor(TColor Value)
 {
     Color_ = Value;
+    ApplyColors();
+}
+
+void TMemo::FontChanged()
+{
+    TWinControl::FontChanged();
+    ApplyColors();
+}
+
+void TMemo::ApplyColors()
+{
     QPalette P = Handle()->palette();
-    P.setColor(QPalette::Base, ToQColor(Value));
+    P.setColor(QPalette::Base, ToQColor(ColorPairedWith(Color_, Font()->Color())));
+    P.setColor(QPalette::Text, ToQColor(ColorPairedWith(Font()->Color(), Color_)));
     Handle()->setPalette(P);
 }
 
@@ -192,10 +204,25 @@ void TStaticText::Click()
     OnClick(this);
 }
 
+void TStaticText::SetParent(TWinControl* Value)
+{
+    TWinControl::SetParent(Value);
+    ApplyColors();
+}
+
 void TStaticText::FontChanged()
 {
     TWinControl::FontChanged();
+    ApplyColors();
+}
+
+void TStaticText::ApplyColors()
+{
+    auto* Surface = dynamic_cast<TCustomControl*>(Parent());
+    TColor Back = Surface ? Surface->Color() : clBtnFace;
     QPalette P = Handle()->palette();
-    P.setColor(QPalette::WindowText, ToQColor(Font()->Color()));
+    P.setColor(QPalette::Window, ToQColor(ColorPairedWith(Back, Font()->Color())));
+    P.setColor(QPalette::WindowText, ToQColor(ColorPairedWith(Font()->Color(), Back)));
     Handle()->setPalette(P);
+    Handle()->setAutoFillBackground(true);
 }

@@ -57,7 +57,12 @@ public:
     bool WordWrap() const { return WordWrap_; }
     void SetWordWrap(bool Value);
 
+protected:
+    void FontChanged() override;
+
 private:
+    void ApplyColors();
+
     TColor Color_ = clWindow;
     TScrollStyle ScrollBars_ = ssNone;
     bool WordWrap_ = true;
@@ -72,12 +77,18 @@ public:
     TAlignment Alignment() const { return Alignment_; }
     void SetAlignment(TAlignment Value);
     void Click();
+    void SetParent(TWinControl* Value) override;
 
     TNotifyEvent OnClick;
 
 protected:
     void FontChanged() override;
+    void ParentColorChanged() override { ApplyColors(); }
 
 private:
+    // The text shows on its parent's colour, filled in by the control itself
+    // so that the pair can be resolved together.
+    void ApplyColors();
+
     TAlignment Alignment_ = taLeftJustify;
 };
