@@ -50,9 +50,8 @@ qreal DeviceScale(const QPainter& Painter)
 // covers a shape's pixels exactly at scale one is shrunk by a pixel of the
 // layout, which is several device pixels here; so the outline and the fill
 // are drawn as filled areas of the shape's exact extent instead, each covering
-// the device pixels whose centres lie inside it. The pen's centre line runs
-// through the middle of the first and the last pixel, as at scale one, and the
-// fill goes on top of the outline's area, so no gap opens between them.
+// the device pixels whose centres lie inside it. The fill goes on top of the
+// outline's area, so no gap opens between them.
 void DrawScaledShape(QPainter& Painter, const TPen& Pen, const TBrush& Brush, const TRect& Box, bool Round)
 {
     auto Area = [Round](const QRectF& R) {
@@ -69,10 +68,12 @@ void DrawScaledShape(QPainter& Painter, const TPen& Pen, const TBrush& Brush, co
             Painter.fillPath(Area(QRectF(Box.Left, Box.Top, Box.Width() - 1, Box.Height() - 1)), ToQColor(Brush.Color()));
         return;
     }
-    qreal Half = std::max(1, Pen.Width()) / 2.0;
-    QRectF Centre(Box.Left + 0.5, Box.Top + 0.5, Box.Width() - 1, Box.Height() - 1);
-    QPainterPath Outer = Area(Centre.adjusted(-Half, -Half, Half, Half));
-    QPainterPath Inner = Area(Centre.adjusted(Half, Half, -Half, -Half));
+    // A pen p pixels wide covers p whole pixels across each edge, p / 2 of
+    // them before the first pixel of the box, as at scale one.
+    int Width = std::max(1, Pen.Width());
+    QRectF OuterBox(Box.Left - Width / 2, Box.Top - Width / 2, Box.Width() + Width - 1, Box.Height() + Width - 1);
+    QPainterPath Outer = Area(OuterBox);
+    QPainterPath Inner = Area(OuterBox.adjusted(Width, Width, -Width, -Width));
     if (Filled) {
         Painter.fillPath(Outer, ToQColor(Pen.Color()));
         Painter.fillPath(Inner, ToQColor(Brush.Color()));
