@@ -14,6 +14,9 @@ PACKAGES=(
     fonts-dejavu-core
     libgtest-dev googletest
     xvfb openbox xdotool imagemagick x11-utils
+    # A dark palette for the end-to-end checks (GTK's Adwaita dark through
+    # Qt's gtk3 theme), and xrdb to set a screen's density.
+    qt6-gtk-platformtheme gnome-themes-extra x11-xserver-utils
     xdg-utils desktop-file-utils
     # The Wayland end-to-end checks: a headless sway run as a user of their
     # own, an input client built with wayland-scanner, screenshots by grim.

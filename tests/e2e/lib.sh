@@ -12,6 +12,7 @@
 #   e2e_poll SECONDS COMMAND...         retries COMMAND until it succeeds
 #   e2e_shot NAME.png                   screenshot of the whole screen
 #   e2e_pixel NAME.png X Y              prints R,G,B
+#   e2e_pixels NAME.png X Y W H         prints R,G,B for each pixel, row by row
 #   e2e_color_near R,G,B R,G,B [TOL]    succeeds when no channel differs by more
 #   e2e_expect_pixel NAME.png X Y R,G,B [TOL]
 #   read -r X Y < <(e2e_client_origin WID)
@@ -232,6 +233,15 @@ e2e_pixel() {
     [[ "$Text" =~ \#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2}) ]] \
         || e2e_fail "no pixel at $2,$3 in $1"
     echo "$((16#${BASH_REMATCH[1]})),$((16#${BASH_REMATCH[2]})),$((16#${BASH_REMATCH[3]}))"
+}
+
+# e2e_pixels FILE X Y W H: the colours of a rectangle, one R,G,B a line,
+# row by row.
+e2e_pixels() {
+    convert "$(e2e_path "$1")" -crop "$4x$5+$2+$3" +repage -alpha off -colorspace sRGB -depth 8 txt:- \
+        | awk 'function hex(s,   i, v) { v = 0; for (i = 1; i <= length(s); i++) v = v * 16 + index("0123456789ABCDEF", toupper(substr(s, i, 1))) - 1; return v }
+            match($0, /#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]/) { h = substr($0, RSTART + 1, 6); print hex(substr(h, 1, 2)) "," hex(substr(h, 3, 2)) "," hex(substr(h, 5, 2)) }' \
+        || e2e_fail "cannot read pixels $4x$5+$2+$3 of $1"
 }
 
 # e2e_color_near ACTUAL EXPECTED [TOLERANCE]: both as R,G,B.
