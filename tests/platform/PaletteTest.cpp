@@ -145,4 +145,11 @@ TEST_F(DarkPalette, EveryTextStaysLegibleAndFixedPairsKeepTheirLightLook)
     for (auto [Text, Back] : { std::pair { LightText, DarkFace }, { 0x000000u, Yellow }, { 0x000000u, Rgb(Tan) },
              { FooterText, LightFace } })
         EXPECT_GE(Contrast(Text, Back), 4.5) << Hex(Text) << " on " << Hex(Back);
+
+    // The footer shows its window's colour, and follows a change of it.
+    const TColor Sky = RGB(200, 220, 255);
+    Form.SetColor(Sky);
+    Shot = Grab(Form);
+    EXPECT_EQ(Hex(PixelAt(Shot, 295, 182)), Hex(Rgb(Sky)));
+    EXPECT_EQ(Hex(PixelAt(Shot, 5, 150)), Hex(Rgb(Sky)));
 }
