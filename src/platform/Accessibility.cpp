@@ -5,8 +5,17 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qspiaccessiblebridge_p.h>
+#include <qpa/qplatformintegration.h>
 #include <unordered_map>
 #include <vector>
 
@@ -199,6 +208,65 @@ void Send(QAccessibleInterface* Interface, QAccessible::Event Type)
     QAccessible::updateAccessibility(&Event);
 }
 
+// An AT-SPI reference to an object: the bus name of its application and its
+// path there, marshalled as (so).
+struct TSpiReference {
+    QString Service;
+    QDBusObjectPath Path;
+};
+
+QDBusArgument& operator<<(QDBusArgument& Argument, const TSpiReference& Reference)
+{
+    Argument.beginStructure();
+    Argument << Reference.Service << Reference.Path;
+    Argument.endStructure();
+    return Argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& Argument, TSpiReference& Reference)
+{
+    Argument.beginStructure();
+    Argument >> Reference.Service >> Reference.Path;
+    Argument.endStructure();
+    return Argument;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TSpiReference)
+
+namespace {
+
+// Qt's AT-SPI bridge takes a move for nothing to tell (Qt 6.4 drops
+// LocationChanged), so a screen reader would never hear that a nozzle was
+// dragged. This sends the AT-SPI event itself, as the bridge sends its
+// others: on the bridge's own connection, so it comes from this
+// application's bus name; from the path the bridge serves the object at,
+// which it makes of the object's unique id; with the arguments of its other
+// object events, siiv(so), the variant being the new extents on the screen.
+// The bridge is Qt's private API: a program using it runs only on the exact
+// Qt it was built against, which the Debian package states by depending on
+// qt6-base-abi of that version. Other platforms (offscreen, or one without
+// AT-SPI) have no such bridge, and nothing is sent.
+void SendBoundsOverAtSpi(QAccessibleInterface* Interface)
+{
+    QPlatformIntegration* Platform = QGuiApplicationPrivate::platformIntegration();
+    auto* Bridge = Platform ? dynamic_cast<QSpiAccessibleBridge*>(Platform->accessibility()) : nullptr;
+    if (!Bridge)
+        return;
+    QDBusConnection Bus = Bridge->dBusConnection();
+    if (!Bus.isConnected())
+        return;
+    static const bool Registered = (qDBusRegisterMetaType<TSpiReference>(), true);
+    (void)Registered;
+    const QString Path = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(Interface));
+    QDBusMessage Signal = QDBusMessage::createSignal(Path, QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                     QStringLiteral("BoundsChanged"));
+    Signal << QString() << 0 << 0 << QVariant::fromValue(QDBusVariant(Interface->rect()))
+           << QVariant::fromValue(TSpiReference { Bus.baseService(), QDBusObjectPath("/org/a11y/atspi/accessible/root") });
+    Bus.send(Signal);
+}
+
 } // namespace
 
 void InstallAccessibleSurfaces()
@@ -241,7 +309,10 @@ void AccessibleNotify(TControl* Control, TAccessibleChange Change)
     switch (Change) {
     case acName: Send(Interface, QAccessible::NameChanged); break;
     case acDescription: Send(Interface, QAccessible::DescriptionChanged); break;
-    case acBounds: Send(Interface, QAccessible::LocationChanged); break;
+    case acBounds:
+        Send(Interface, QAccessible::LocationChanged);
+        SendBoundsOverAtSpi(Interface);
+        break;
     case acShown: Send(Interface, QAccessible::ObjectCreated); break;
     case acHidden: Send(Interface, QAccessible::ObjectDestroyed); break;
     case acState: {

@@ -119,8 +119,15 @@ def main():
         events.append((time.monotonic(), event.type, event.source.name if event.source else "",
                        event.detail1))
 
+    moves = []
+
+    def record_move(event):
+        r = event.any_data
+        moves.append((event.source.name if event.source else "", (r.x, r.y, r.width, r.height)))
+
     pyatspi.Registry.registerEventListener(
         record, "object:state-changed:checked", "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(record_move, "object:bounds-changed")
 
     parts = poll(window_parts)
     if parts is None:
@@ -201,6 +208,9 @@ def main():
     want = (ox + 120 - 12, oy + 450 - 12, 24, 24)
     if not poll(lambda: extents(nozzles[1][1]) == want, 5):
         check(False, "after the drag nozzle 1 is at %s, expected %s" % (extents(nozzles[1][1]), want))
+    # The move was announced, by the nozzle, with its new place.
+    check(poll(lambda: ("Nozzle 1", want) in moves, 5),
+          "no bounds-changed of nozzle 1 to %s; moves announced: %s" % (want, moves))
 
     if Failures:
         sys.exit(1)
