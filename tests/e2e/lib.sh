@@ -116,20 +116,39 @@ trap e2e_cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# Succeeds once openbox manages the screen; stops polling (status 2) when
+# openbox has already given up.
 e2e_wm_ready() {
-    e2e_running "$E2E_WM_PID" || e2e_fail "openbox exited while starting"
+    e2e_running "$E2E_WM_PID" || return 2
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'
 }
 
-e2e_start_x() {
+e2e_wm_poll() {
+    local Deadline=$(($(e2e_now_ms) + E2E_TIMEOUT * 1000)) Status
+    while :; do
+        e2e_wm_ready && return 0
+        Status=$?
+        ((Status != 2 && $(e2e_now_ms) < Deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# Xvfb picks a free display number itself. When many servers start at once,
+# two can still meet over one number, and the loser's display cannot be
+# opened; such a start is tried again with a fresh server.
+e2e_start_xvfb() {
     local Fifo="$E2E_TMP/displayfd" Display=""
+    rm -f "$Fifo"
     mkfifo "$Fifo"
     Xvfb -displayfd 3 -screen 0 ${E2E_SCREEN_WIDTH}x800x24 -nolisten tcp 3>"$Fifo" \
-        >"$E2E_TMP/xvfb.log" 2>&1 &
+        >>"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     read -r -t "$E2E_TIMEOUT" Display <"$Fifo" || true
     [[ "$Display" =~ ^[0-9]+$ ]] || e2e_fail "Xvfb did not report a display"
     export DISPLAY=":$Display"
+}
+
+e2e_start_x() {
     unset WAYLAND_DISPLAY
 
     # Our own configuration keeps the user's openbox set-up out of the tests.
@@ -152,9 +171,18 @@ e2e_start_x() {
   </mouse>
 </openbox_config>
 XML
-    openbox --config-file "$XDG_CONFIG_HOME/openbox/rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
-    E2E_WM_PID=$!
-    e2e_poll "$E2E_TIMEOUT" e2e_wm_ready || e2e_fail "openbox did not start on $DISPLAY"
+    local Try
+    for Try in 1 2 3; do
+        e2e_start_xvfb
+        openbox --config-file "$XDG_CONFIG_HOME/openbox/rc.xml" >>"$E2E_TMP/openbox.log" 2>&1 &
+        E2E_WM_PID=$!
+        e2e_wm_poll && break
+        e2e_log "openbox could not start on $DISPLAY (try $Try); starting a fresh X server"
+        e2e_stop "$E2E_WM_PID"
+        e2e_stop "$E2E_XVFB_PID"
+        E2E_WM_PID="" E2E_XVFB_PID=""
+    done
+    [[ -n "$E2E_WM_PID" ]] || e2e_fail "openbox did not start on a fresh X server in three tries"
     e2e_log "X server on $DISPLAY with openbox"
 }
 
