@@ -87,7 +87,14 @@ public:
     void Forget(TTimer* Timer) override
     {
         if (auto It = Timers_.find(Timer); It != Timers_.end()) {
-            It->second.release()->deleteLater();
+            // A timer can be freed from another timer's handler while its own
+            // timeout is due in the same pass of the event loop: stopped and
+            // cut loose here, the Qt timer can no longer reach it. It is
+            // deleted later, since its own timeout may be the one running.
+            QTimer* Gone = It->second.release();
+            Gone->stop();
+            Gone->disconnect();
+            Gone->deleteLater();
             Timers_.erase(It);
         }
     }

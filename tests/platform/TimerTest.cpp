@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,4 +72,40 @@ TEST(Timer, RealClockWaitsTheIntervalOnTheEventLoop)
     Timer.SetEnabled(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Counter.Ticks == 1; }, 5000));
     EXPECT_GE(Elapsed.elapsed(), 19);
+}
+
+namespace {
+
+// Frees another timer from its own tick, as a window closed from a timer's
+// handler frees the timers it owns.
+struct TFreeer {
+    TTimer* Victim = nullptr;
+    void Tick(TObject*)
+    {
+        delete std::exchange(Victim, nullptr);
+    }
+};
+
+} // namespace
+
+TEST(Timer, FreedByAnotherTimersTickWhileItsOwnIsDueNeverFires)
+{
+    TFreeer Freeer;
+    TCounter Counter;
+    TTimer First(nullptr);
+    First.SetEnabled(false);
+    First.SetInterval(10);
+    First.OnTimer = TNotifyEvent(&Freeer, &TFreeer::Tick);
+    Freeer.Victim = new TTimer(nullptr);
+    Freeer.Victim->SetEnabled(false);
+    Freeer.Victim->SetInterval(10);
+    Freeer.Victim->OnTimer = TNotifyEvent(&Counter, &TCounter::Tick);
+    First.SetEnabled(true);
+    Freeer.Victim->SetEnabled(true);
+    // Both come due in the same pass of the event loop; the first frees the
+    // second before the second's timeout is handled.
+    QThread::msleep(30);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Freeer.Victim == nullptr; }, 5000));
+    QTest::qWait(30);
+    EXPECT_EQ(Counter.Ticks, 0);
 }
