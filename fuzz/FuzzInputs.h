@@ -5,9 +5,9 @@
 #include <string>
 
 // The work of one fuzzer input, shared by the fuzzers and by the test that
-// replays their corpora and the inputs that once failed. Both need a
-// QApplication to exist already. Neither throws: what the layer rejects is
-// caught here, so anything else escaping is a fault of ours.
+// replays their corpora and the inputs that once failed. The picture and the
+// layout need a QApplication to exist already. None throws: what the layer
+// rejects is caught here, so anything else escaping is a fault of ours.
 struct TFuzzResult {
     // Decoded or read whole.
     bool Accepted = false;
@@ -23,3 +23,8 @@ TFuzzResult DecodeAndDrawJpeg(const std::uint8_t* Data, std::size_t Size);
 // program, shows that window offscreen and paints it. Deletions the window
 // left for later are done before it returns.
 TFuzzResult ParseAndReadLayout(const std::uint8_t* Data, std::size_t Size);
+
+// Formats the arguments the bytes give with the format they give, then checks
+// each number's %f, at the precision and width the bytes give, digit for
+// digit against the number itself.
+TFuzzResult FormatNumbers(const std::uint8_t* Data, std::size_t Size);

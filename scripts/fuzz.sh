@@ -20,7 +20,7 @@ Build="$Root/build-fuzz"
 build() {
     cmake -S "$Root" -B "$Build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
         -DJETTORA_FUZZ=ON -DJETTORA_TESTS=OFF >/dev/null
-    cmake --build "$Build" -j"$(nproc)" --target jpeg_fuzz layout_fuzz
+    cmake --build "$Build" -j"$(nproc)" --target format_fuzz jpeg_fuzz layout_fuzz
 }
 
 # run_fuzzer NAME SEED-FILE [LIBFUZZER-ARGS...]
@@ -53,6 +53,7 @@ main() {
     export XDG_RUNTIME_DIR
     trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
+    run_fuzzer format "$Root/fuzz/corpus/format/average.bin" -dict="$Root/fuzz/format.dict"
     run_fuzzer jpeg "$Root/resources/fountain.jpg"
     run_fuzzer layout "$Root/resources/UMainForm.dfm" -dict="$Root/fuzz/layout.dict" -max_len=16384
 }

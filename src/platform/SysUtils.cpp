@@ -1,8 +1,10 @@
 #include "SysUtils.h"
 
 #include <QLocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -16,44 +18,89 @@ std::string Pad(std::string Text, int Width, bool LeftAlign)
     return LeftAlign ? Text + Fill : Fill + Text;
 }
 
+std::uint64_t Magnitude(std::int64_t Value)
+{
+    // In unsigned arithmetic, so that the most negative value has one too.
+    return Value < 0 ? 0 - static_cast<std::uint64_t>(Value) : static_cast<std::uint64_t>(Value);
+}
+
+bool AllZeros(const std::string& Digits)
+{
+    return Digits.find_first_not_of('0') == std::string::npos;
+}
+
+// The digits of a magnitude cut after its last fraction digit; RoundUp says
+// that what was cut is at least half a unit of that digit, so that halves
+// go away from zero.
+std::string Fixed(bool Negative, std::string Whole, std::string Fraction, bool RoundUp)
+{
+    auto Carry = [](std::string& Digits) {
+        for (auto Digit = Digits.rbegin(); Digit != Digits.rend(); ++Digit) {
+            if (*Digit != '9') {
+                ++*Digit;
+                return false;
+            }
+            *Digit = '0';
+        }
+        return true;
+    };
+    if (RoundUp && Carry(Fraction) && Carry(Whole))
+        Whole.insert(Whole.begin(), '1');
+    std::string Text = Negative && !(AllZeros(Whole) && AllZeros(Fraction)) ? "-" : "";
+    Text += Whole;
+    if (!Fraction.empty())
+        Text += DecimalSeparator() + Fraction;
+    return Text;
+}
+
 std::string FixedOfFraction(TFraction F, int Precision)
 {
     if (F.Denominator == 0)
         throw EConvertError("Format: division by zero");
-    bool Negative = (F.Numerator < 0) != (F.Denominator < 0) && F.Numerator != 0;
-    unsigned __int128 Num = static_cast<unsigned __int128>(F.Numerator < 0 ? -F.Numerator : F.Numerator);
-    unsigned __int128 Den = static_cast<unsigned __int128>(F.Denominator < 0 ? -F.Denominator : F.Denominator);
-    unsigned __int128 Scale = 1;
-    for (int I = 0; I < Precision; ++I)
-        Scale *= 10;
-    // Halves round away from zero: floor(x * scale + 1/2) on the magnitude.
-    unsigned __int128 Scaled = (2 * Num * Scale + Den) / (2 * Den);
-    unsigned __int128 Whole = Scaled / Scale;
-    unsigned __int128 Frac = Scaled % Scale;
-    auto Digits = [](unsigned __int128 V, int MinWidth) {
-        std::string S;
-        do {
-            S.push_back(static_cast<char>('0' + static_cast<int>(V % 10)));
-            V /= 10;
-        } while (V > 0);
-        if (static_cast<int>(S.size()) < MinWidth)
-            S.append(MinWidth - S.size(), '0');
-        return std::string(S.rbegin(), S.rend());
-    };
-    std::string Text = (Negative && Scaled != 0 ? "-" : "") + Digits(Whole, 1);
-    if (Precision > 0)
-        Text += DecimalSeparator() + Digits(Frac, Precision);
-    return Text;
+    const bool Negative = (F.Numerator < 0) != (F.Denominator < 0);
+    const std::uint64_t Num = Magnitude(F.Numerator);
+    const std::uint64_t Den = Magnitude(F.Denominator);
+    // Long division: every digit is exact, however many are asked for. The
+    // rest stays below the divisor, at most 2^63, so ten times it fits.
+    std::string Fraction;
+    Fraction.reserve(Precision);
+    unsigned __int128 Rest = Num % Den;
+    for (int I = 0; I < Precision; ++I) {
+        Rest *= 10;
+        Fraction.push_back(static_cast<char>('0' + static_cast<int>(Rest / Den)));
+        Rest %= Den;
+    }
+    return Fixed(Negative, std::to_string(Num / Den), std::move(Fraction), 2 * Rest >= Den);
 }
+
+// Enough fraction digits for the exact value of any double: the smallest
+// one, 2^-1074, has that many.
+constexpr int ExactDoubleDigits = 1074;
 
 std::string FixedOfDouble(double Value, int Precision)
 {
-    char Buffer[512];
-    std::snprintf(Buffer, sizeof Buffer, "%.*f", Precision, Value);
-    std::string Text = Buffer;
-    if (auto Dot = Text.find('.'); Dot != std::string::npos)
-        Text[Dot] = DecimalSeparator();
-    return Text;
+    if (std::isnan(Value))
+        return "nan";
+    if (std::isinf(Value))
+        return Value < 0 ? "-inf" : "inf";
+    // The C library prints the exact binary value at this precision, with
+    // nothing left to round, so that the cut below is the one rounding. The
+    // largest double has 309 whole digits. The point between them is the C
+    // library's, which follows the process's locale, so only the digits are
+    // read.
+    char Exact[310 + 8 + ExactDoubleDigits + 1];
+    std::snprintf(Exact, sizeof Exact, "%.*f", ExactDoubleDigits, std::fabs(Value));
+    const std::string_view Text(Exact);
+    std::string Whole(Text.substr(0, Text.find_first_not_of("0123456789")));
+    std::string Fraction(Text.substr(Text.size() - ExactDoubleDigits));
+    bool RoundUp = false;
+    if (Precision < ExactDoubleDigits) {
+        RoundUp = Fraction[Precision] >= '5';
+        Fraction.resize(Precision);
+    } else {
+        Fraction.append(Precision - ExactDoubleDigits, '0');
+    }
+    return Fixed(std::signbit(Value), std::move(Whole), std::move(Fraction), RoundUp);
 }
 
 } // namespace
@@ -83,15 +130,21 @@ std::string Format(const std::string& Fmt, std::initializer_list<TFormatArg> Arg
             LeftAlign = true;
             ++I;
         }
-        int Width = 0;
-        while (I < Fmt.size() && Fmt[I] >= '0' && Fmt[I] <= '9')
-            Width = Width * 10 + (Fmt[I++] - '0');
+        auto Field = [&](const char* What) {
+            int Value = 0;
+            while (I < Fmt.size() && Fmt[I] >= '0' && Fmt[I] <= '9') {
+                Value = Value * 10 + (Fmt[I++] - '0');
+                if (Value > FormatFieldLimit)
+                    throw EConvertError("Format '" + Fmt + "': " + What + " above "
+                        + std::to_string(FormatFieldLimit));
+            }
+            return Value;
+        };
+        int Width = Field("width");
         int Precision = -1;
         if (I < Fmt.size() && Fmt[I] == '.') {
-            Precision = 0;
             ++I;
-            while (I < Fmt.size() && Fmt[I] >= '0' && Fmt[I] <= '9')
-                Precision = Precision * 10 + (Fmt[I++] - '0');
+            Precision = Field("precision");
         }
         if (I >= Fmt.size())
             throw EConvertError("Format '" + Fmt + "': directive at the end");

@@ -20,9 +20,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// printf-like formatting for %d, %s and %[width][.precision]f (and %%), with
-// the user's decimal separator. A directive without a matching argument
-// throws EConvertError.
+// The largest width or precision a directive may give; a larger one throws
+// EConvertError rather than building a field of that size.
+inline constexpr int FormatFieldLimit = 4096;
+
+// printf-like formatting for %d, %s and %[-][width][.precision]f (and %%),
+// with the user's decimal separator. %f shows the exact value of its number
+// (a TFraction, an integer or a double) at any precision, halves rounded
+// away from zero, two digits when no precision is given; a result that
+// rounds to zero has no sign. A directive without a matching argument, a
+// zero denominator or a field above the limit throws EConvertError.
 std::string Format(const std::string& Fmt, std::initializer_list<TFormatArg> Args);
 std::string IntToStr(std::int64_t Value);
 

@@ -48,6 +48,11 @@ TFuzzResult Layout(const TBytes& Bytes)
     return ParseAndReadLayout(Bytes.data(), Bytes.size());
 }
 
+TFuzzResult Formatted(const TBytes& Bytes)
+{
+    return FormatNumbers(Bytes.data(), Bytes.size());
+}
+
 } // namespace
 
 // The same promises the fuzzers check on every input. Under the sanitizer
@@ -60,6 +65,10 @@ TEST(FuzzReplay, EveryKeptPictureAndLayoutKeepsTheLayersPromises)
     for (const char* Folder : { "corpus/layout", "regressions/layout" })
         for (const auto& [Name, Bytes] : Inputs(Folder))
             EXPECT_EQ(Layout(Bytes).Fault, "") << Folder << "/" << Name;
+    for (const char* Folder : { "corpus/format", "regressions/format" })
+        for (const auto& [Name, Bytes] : Inputs(Folder))
+            EXPECT_EQ(Formatted(Bytes).Fault, "") << Folder << "/" << Name;
+    EXPECT_GE(Inputs("corpus/format").size(), 3u);
     EXPECT_GE(Inputs("corpus/jpeg").size(), 3u);
     EXPECT_GE(Inputs("corpus/layout").size(), 3u);
     EXPECT_GE(Inputs("regressions/layout").size(), 8u);
@@ -85,6 +94,8 @@ TEST(FuzzReplay, WholeSeedsAreReadAndCutOnesRejected)
     EXPECT_FALSE(Layout(Layouts.at("UMainForm-cut.dfm")).Accepted);
     EXPECT_FALSE(Layout(Layouts.at("bad-value.dfm")).Accepted);
     EXPECT_FALSE(Layout({}).Accepted);
+    for (const auto& [Name, Bytes] : Inputs("corpus/format"))
+        EXPECT_TRUE(Formatted(Bytes).Accepted) << Name;
 }
 
 // Places, sizes, font heights and pen widths at the ends of the integer
@@ -106,4 +117,20 @@ TEST(FuzzReplay, LayoutsThatOnceFailedAreTurnedAway)
     for (int I = 0; I < 1000000; ++I)
         Deep += "object a:b\n";
     EXPECT_FALSE(Layout(TBytes(Deep.begin(), Deep.end())).Accepted);
+}
+
+// A precision of 128 once divided by zero, one of 40 showed wrong digits, the
+// most negative numerator or denominator overflowed, and a width past the
+// integer range wrapped; each is now shown exactly or refused.
+TEST(FuzzReplay, FormatsThatOnceFailedAreExactOrRefused)
+{
+    auto Found = Inputs("regressions/format");
+    for (const auto& [Name, Accepted] : { std::pair { "precision-128.bin", true }, { "one-third-at-40.bin", true },
+             { "int64-min-over-one.bin", true }, { "int64-min-below.bin", true },
+             { "width-99999999999.bin", false } }) {
+        ASSERT_EQ(Found.count(Name), 1u) << Name;
+        TFuzzResult Result = Formatted(Found.at(Name));
+        EXPECT_EQ(Result.Accepted, Accepted) << Name;
+        EXPECT_EQ(Result.Fault, "") << Name;
+    }
 }

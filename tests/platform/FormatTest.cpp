@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 class SeparatorGuard {
@@ -65,6 +67,71 @@ TEST(Format, MismatchedDirectivesAreErrors)
     EXPECT_THROW(Format("%d", { std::string("x") }), EConvertError);
     EXPECT_THROW(Format("%q", { std::int64_t { 1 } }), EConvertError);
     EXPECT_THROW(Format("%5.2f", { TFraction { 1, 0 } }), EConvertError);
+}
+
+namespace {
+
+constexpr std::int64_t Int64Min = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t Int64Max = std::numeric_limits<std::int64_t>::max();
+
+std::string Repeat(char C, int Count) { return std::string(Count, C); }
+
+} // namespace
+
+// Every digit %f shows is the number's own, at any precision up to the limit,
+// rounded once, halves away from zero; the ends of the integer range have a
+// magnitude too.
+TEST(Format, FixedIsExactAtEveryPrecision)
+{
+    SeparatorGuard Guard('.');
+    struct {
+        const char* Fmt;
+        TFormatArg Arg;
+        std::string Expected;
+    } Cases[] = {
+        { "%.40f", TFraction { 1, 3 }, "0." + Repeat('3', 40) },
+        { "%.40f", TFraction { 2, 3 }, "0." + Repeat('6', 39) + "7" },
+        { "%.128f", TFraction { 1, 3 }, "0." + Repeat('3', 128) },
+        { "%.128f", TFraction { -1, 7 }, "-0." + [] { std::string S; for (int I = 0; I < 21; ++I) S += "142857"; return S; }() + "14" },
+        { "%.4096f", TFraction { 1, 2 }, "0.5" + Repeat('0', 4095) },
+        { "%.0f", TFraction { 999999, 1000000 }, "1" },
+        { "%.3f", TFraction { -99995, 100000 }, "-1.000" },
+        { "%.2f", TFraction { Int64Min, 1 }, "-9223372036854775808.00" },
+        { "%.2f", TFraction { Int64Max, -1 }, "-9223372036854775807.00" },
+        { "%.2f", TFraction { Int64Min, Int64Min }, "1.00" },
+        { "%.3f", TFraction { Int64Min, 3 }, "-3074457345618258602.667" },
+        { "%.20f", TFraction { 1, Int64Min }, "-0.00000000000000000011" },
+        { "%.2f", TFraction { 1, Int64Min }, "0.00" },
+        { "%.2f", TFraction { -5, 1000 }, "-0.01" },
+        { "%.2f", std::int64_t { Int64Min }, "-9223372036854775808.00" },
+        // A double shows its exact binary value, rounded the same way.
+        { "%.40f", 0.1, "0.1000000000000000055511151231257827021182" },
+        { "%.2f", 0.125, "0.13" },
+        { "%.2f", 2.675, "2.67" },
+        { "%.0f", 2.5, "3" },
+        { "%.0f", -2.5, "-3" },
+        { "%.2f", -0.001, "0.00" },
+        { "%.2f", 0x1p100, "1267650600228229401496703205376.00" },
+        { "%f", 1.0 / 3, "0.33" },
+        // The smallest double ends in ...625 at its 1074th digit: beyond it
+        // come zeros, and one digit short of it is a half, which goes up.
+        { "%.1080f", 0x1p-1074, "0." + Repeat('0', 323) + "4940656458412465441765687928682213723650598026143247644255856825006755072702087518652998363616359923797965646954457177309266567103559397963987747960107818781263007131903114045278458171678489821036887186360569987307230500063874091535649843873124733972731696151400317153853980741262385655911710266585566867681870395603106249319452715914924553293054565444011274801297099995419319894090804165633245247571478690147267801593552386115501348035264934720193790268107107491703332226844753335720832431936092382893458368060106011506169809753078342277318329247904982524730776375927247874656084778203734469699533647017972677717585125660551199131504891101451037862738167250955837389733598993664809941164205702637090279242767544565229087538682506419718265533447265625000000" },
+        { "%.1073f", 0x1p-1074, "0." + Repeat('0', 323) + "494065645841246544176568792868221372365059802614324764425585682500675507270208751865299836361635992379796564695445717730926656710355939796398774796010781878126300713190311404527845817167848982103688718636056998730723050006387409153564984387312473397273169615140031715385398074126238565591171026658556686768187039560310624931945271591492455329305456544401127480129709999541931989409080416563324524757147869014726780159355238611550134803526493472019379026810710749170333222684475333572083243193609238289345836806010601150616980975307834227731832924790498252473077637592724787465608477820373446969953364701797267771758512566055119913150489110145103786273816725095583738973359899366480994116420570263709027924276754456522908753868250641971826553344726563" },
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(Format(C.Fmt, { C.Arg }), C.Expected) << C.Fmt;
+}
+
+// What cannot be shown is an error, never a crash or a field cut short.
+TEST(Format, FieldsAboveTheLimitAreErrors)
+{
+    const std::string Limit = std::to_string(FormatFieldLimit);
+    const std::string Above = std::to_string(FormatFieldLimit + 1);
+    for (const std::string& Fmt : { std::string("%99999999999d"), "%" + Above + "d", "%-" + Above + "s", std::string("%.99999999999f"),
+             "%." + Above + "f", "%1." + Above + "f", "%" + Above + ".2f" })
+        EXPECT_THROW(Format(Fmt, { std::int64_t { 1 } }), EConvertError) << Fmt;
+    EXPECT_EQ(Format("%" + Limit + "d", { std::int64_t { 1 } }), Repeat(' ', FormatFieldLimit - 1) + "1");
+    EXPECT_EQ(Format("%-" + Limit + "." + Limit + "f", { std::int64_t { 0 } }).size(), FormatFieldLimit + 2u);
 }
 
 TEST(DecimalSeparator, FollowsTheLocaleName)
