@@ -1,54 +1,19 @@
 #include "Forms.h"
 
 #include "DragDrop.h"
+#include "StartupLog.h"
 #include "Surface.h"
 #include "SysUtils.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QWindow>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 TApplication* Application = nullptr;
 
 namespace {
 
 TForm* LastActiveForm = nullptr;
-
-const char* const NoDisplayMessage =
-    "jettora: cannot open a display; Jettora needs a graphical session (is DISPLAY set?)";
-
-[[noreturn]] void ExitWithoutDisplay()
-{
-    std::fprintf(stderr, "%s\n", NoDisplayMessage);
-    std::fflush(stderr);
-    std::_Exit(1);
-}
-
-// Qt reports a display it cannot open as a fatal message and aborts; we end
-// the process with one line of our own instead. The platform plugin warns
-// before that fatal message, so warnings are held until Qt has started and
-// dropped when it cannot.
-QStringList HeldStartupMessages;
-
-void StartupMessageHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message)
-{
-    if (Type == QtFatalMsg)
-        ExitWithoutDisplay();
-    if (Type != QtDebugMsg && !Message.contains(QLatin1String("could not connect to display")))
-        HeldStartupMessages.append(Message);
-}
-
-bool DisplayConfigured()
-{
-    auto Set = [](const char* Name) {
-        const char* Value = std::getenv(Name);
-        return Value && *Value;
-    };
-    return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
-}
 
 // The decimal separator follows the desktop when it announces new regional
 // settings.
@@ -250,14 +215,9 @@ TApplication::TApplication(int& Argc, char** Argv)
     Application = this;
     if (QApplication::instance())
         return;
-    if (!DisplayConfigured())
-        ExitWithoutDisplay();
-    QtMessageHandler Previous = qInstallMessageHandler(StartupMessageHandler);
+    TStartupLog::RequireDisplay();
+    TStartupLog Log;
     OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
-    qInstallMessageHandler(Previous);
-    for (const QString& Message : HeldStartupMessages)
-        std::fprintf(stderr, "%s\n", qPrintable(Message));
-    HeldStartupMessages.clear();
 }
 
 TApplication::~TApplication()

@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Started where no display can be opened, the program says so in one line on
-# stderr and exits with status 1, without aborting.
+# Started where no display can be opened, the program says in one line on
+# stderr what failed (the display it could not open, the platform plugin it
+# could not load) and exits with status 1, without aborting.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 Binary="${1:-${JETTORA_BIN:-}}"
-[[ -x "$Binary" ]] || { echo "FAIL: set JETTORA_BIN or pass the binary" >&2; exit 1; }
+[[ -x "$Binary" ]] || e2e_fail "set JETTORA_BIN or pass the binary"
 
-Expected="jettora: cannot open a display; Jettora needs a graphical session (is DISPLAY set?)"
-Scratch="$(mktemp -d "${TMPDIR:-/tmp}/jettora-cli.XXXXXX")"
-trap 'rm -rf "$Scratch"' EXIT
 Failures=0
 
 fail() {
@@ -16,23 +15,29 @@ fail() {
     Failures=$((Failures + 1))
 }
 
-# run_case NAME ENV-ARGS...: runs the program under `env ENV-ARGS...`.
+# run_case NAME EXPECTED-LINE ENV-ARGS...: runs the program under
+# `env ENV-ARGS...` and matches its one line against the pattern EXPECTED-LINE,
+# with no display, platform or runtime directory of the
+# caller's. Qt's own fallback for the runtime directory lands in the scratch
+# directory.
 run_case() {
     Case="$1"
-    shift
+    local Expected="$2"
+    shift 2
     local Status=0
     ulimit -c 0
-    timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" "$Binary" \
-        >"$Scratch/out" 2>"$Scratch/err" </dev/null || Status=$?
+    timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR TMPDIR="$E2E_TMP" \
+        "$@" "$Binary" >"$E2E_TMP/out" 2>"$E2E_TMP/err" </dev/null || Status=$?
 
     ((Status != 124)) || { fail "still running after 30 s"; return; }
     ((Status != 134)) || fail "aborted (status 134)"
     ((Status == 1)) || fail "exit status $Status, expected 1"
-    [[ ! -s "$Scratch/out" ]] || fail "printed on stdout: $(cat "$Scratch/out")"
+    [[ ! -s "$E2E_TMP/out" ]] || fail "printed on stdout: $(cat "$E2E_TMP/out")"
     local Lines
-    Lines="$(wc -l <"$Scratch/err")"
-    ((Lines == 1)) || fail "$Lines lines on stderr, expected 1: $(cat "$Scratch/err")"
-    [[ "$(cat "$Scratch/err")" == "$Expected" ]] || fail "stderr says: $(cat "$Scratch/err")"
+    Lines="$(wc -l <"$E2E_TMP/err")"
+    ((Lines == 1)) || fail "$Lines lines on stderr, expected 1: $(cat "$E2E_TMP/err")"
+    # shellcheck disable=SC2053 # the expected line may hold a pattern
+    [[ "$(cat "$E2E_TMP/err")" == $Expected ]] || fail "stderr says: $(cat "$E2E_TMP/err")"
 }
 
 # A display number no X server answers on: no socket and no lock file.
@@ -44,8 +49,21 @@ unused_display() {
     echo ":$N"
 }
 
-run_case "no display variable"
-run_case "DISPLAY without a server" DISPLAY="$(unused_display)"
+run_case "no display variable" \
+    "jettora: cannot open a display; Jettora needs a graphical session (DISPLAY is not set)"
+Missing="$(unused_display)"
+run_case "DISPLAY without a server" \
+    "jettora: cannot open the X display $Missing; Jettora needs a graphical session" DISPLAY="$Missing"
+mkdir -m 0700 "$E2E_TMP/runtime"
+run_case "WAYLAND_DISPLAY without a compositor" \
+    "jettora: cannot open the Wayland display jettora-none; Jettora needs a graphical session" \
+    XDG_RUNTIME_DIR="$E2E_TMP/runtime" WAYLAND_DISPLAY=jettora-none QT_QPA_PLATFORM=wayland
+
+# A display that works does not hide a plugin that cannot be loaded.
+e2e_start_x
+run_case "a platform plugin that is not installed" \
+    'jettora: cannot load the Qt platform plugin "bogus": no such plugin is installed (there are: *xcb*)' \
+    DISPLAY="$DISPLAY" QT_QPA_PLATFORM=bogus
 
 ((Failures == 0)) || exit 1
 echo "no_display: passed"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What Qt says while the application starts. A start-up that cannot go on
+// ends the process with one line of ours that names what failed, instead of
+// Qt's fatal message and abort; a start-up that succeeds shows Qt's warnings
+// afterwards.
+class TStartupLog {
+public:
+    struct TMessage {
+        bool Fatal = false;
+        bool Debug = false;
+        std::string Text;
+    };
+
+    // Ends the process with one line when nothing names a display or a
+    // platform for Qt to open.
+    static void RequireDisplay();
+
+    // Holds Qt's messages from here on.
+    TStartupLog();
+    // Stops holding, and shows what was held and worth showing.
+    ~TStartupLog();
+    TStartupLog(const TStartupLog&) = delete;
+    TStartupLog& operator=(const TStartupLog&) = delete;
+
+    // The line for a start-up that failed, from the messages Qt gave up to
+    // and including its fatal one. WaylandDisplay is the environment's
+    // WAYLAND_DISPLAY, which Qt's own message does not name.
+    static std::string FailureLine(const std::vector<TMessage>& Messages, const std::string& WaylandDisplay);
+    static bool WorthShowing(const TMessage& Message);
+};
