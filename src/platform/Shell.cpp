@@ -7,7 +7,16 @@ namespace {
 
 bool OpenWithDesktop(const std::string& Url)
 {
-    return QProcess::startDetached(QStringLiteral("xdg-open"), { QString::fromStdString(Url) });
+    // The opener and the browser it starts talk on their own output, which
+    // is not the program's: with no browser installed xdg-open alone writes
+    // a screenful of complaints.
+    QProcess Opener;
+    Opener.setProgram(QStringLiteral("xdg-open"));
+    Opener.setArguments({ QString::fromStdString(Url) });
+    Opener.setStandardInputFile(QProcess::nullDevice());
+    Opener.setStandardOutputFile(QProcess::nullDevice());
+    Opener.setStandardErrorFile(QProcess::nullDevice());
+    return Opener.startDetached();
 }
 
 TUrlOpener& Opener()

@@ -141,5 +141,7 @@ std::string TStartupLog::FailureLine(const std::vector<TMessage>& Messages, cons
 
 bool TStartupLog::WorthShowing(const TMessage& Message)
 {
-    return !Message.Debug;
+    // Qt falls back to a private directory of its own, and the program
+    // keeps nothing there: nothing for the user to fix.
+    return !Message.Debug && Message.Text.rfind("QStandardPaths: XDG_RUNTIME_DIR not set", 0) != 0;
 }

@@ -6,7 +6,7 @@
 // What Qt says while the application starts. A start-up that cannot go on
 // ends the process with one line of ours that names what failed, instead of
 // Qt's fatal message and abort; a start-up that succeeds shows Qt's warnings
-// afterwards.
+// afterwards, but for one about nothing the user has to fix.
 class TStartupLog {
 public:
     struct TMessage {

@@ -60,3 +60,16 @@ TEST(StartupLog, TheFailureLineNamesThePluginOrTheDisplayThatFailed)
     for (const auto& C : Cases)
         EXPECT_EQ(TStartupLog::FailureLine(C.Messages, C.WaylandDisplay), C.Expected) << C.Case;
 }
+
+// The one warning held back is Qt's fallback for a missing runtime directory,
+// which leaves the user nothing to fix; a runtime directory that is wrong is.
+TEST(StartupLog, OnlyTheMissingRuntimeDirectoryWarningIsHeldBack)
+{
+    EXPECT_FALSE(TStartupLog::WorthShowing(
+        Warning("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'")));
+    EXPECT_FALSE(TStartupLog::WorthShowing({ false, true, "a debug line" }));
+    for (const char* Shown : { "QStandardPaths: wrong permissions on runtime directory /run/user/0, 0755 instead of 0700",
+             "QStandardPaths: runtime directory '/run/user/0' is not owned by UID 0, but a directory owned by 1000",
+             R"(Could not find the Qt platform plugin "bogus" in "")", "qt.qpa.xcb: QXcbConnection: XCB error: 3" })
+        EXPECT_TRUE(TStartupLog::WorthShowing(Warning(Shown))) << Shown;
+}
