@@ -11,6 +11,8 @@ PACKAGES=(
     # trimmed-down Qt package cannot leave find_package(Qt6) failing.
     qt6-base-dev libgl-dev
     libjpeg-dev
+    # The X protocol's event layouts, for a window destroyed by another client.
+    libxcb1-dev
     fonts-dejavu-core
     libgtest-dev googletest
     xvfb openbox xdotool imagemagick x11-utils

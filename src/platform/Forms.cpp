@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QWindow>
+#include <xcb/xproto.h>
 
 TApplication* Application = nullptr;
 
@@ -44,6 +45,20 @@ protected:
         return TSurface::event(Event);
     }
 
+    // Another X client may destroy the window outright instead of asking it
+    // to close. Nothing is left to show or to ask then, so the form ends at
+    // once, as a close that cannot be refused or held.
+    bool nativeEvent(const QByteArray& Type, void* Message, qintptr* Result) override
+    {
+        if (Type == "xcb_generic_event_t") {
+            const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+            if ((Event->response_type & 0x7F) == XCB_DESTROY_NOTIFY
+                && static_cast<const xcb_destroy_notify_event_t*>(Message)->window == internalWinId())
+                Ended();
+        }
+        return TSurface::nativeEvent(Type, Message, Result);
+    }
+
     void closeEvent(QCloseEvent* Event) override
     {
         if (!Form_->CloseQuery()) {
@@ -51,12 +66,17 @@ protected:
             return;
         }
         Event->accept();
+        Ended();
+    }
+
+private:
+    void Ended()
+    {
         CancelDragOnForm();
         if (Application)
             Application->FormClosed(Form_);
     }
 
-private:
     // A closed window takes no drop: a drag of one of its controls ends with
     // the window, not at a release that may come after it has gone.
     void CancelDragOnForm()
