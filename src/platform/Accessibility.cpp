@@ -175,8 +175,7 @@ public:
         TCustomControl* Owner = Control();
         if (!Owner)
             return nullptr;
-        QPoint P = widget()->mapFromGlobal(QPoint(X, Y));
-        TGraphicControl* Hit = Owner->GraphicControlAt({ P.x(), P.y() });
+        TGraphicControl* Hit = Owner->GraphicControlAt(Owner->ScreenToClient({ X, Y }));
         return Hit ? GraphicInterface(Hit) : nullptr;
     }
 

@@ -16,6 +16,19 @@ namespace {
 
 const char* const ControlProperty = "TWinControl";
 
+TRect Shifted(const TRect& R, int DX, int DY)
+{
+    return { R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY };
+}
+
+// Where a control's client place shows on its parent's surface, which a
+// scrolled parent shifts.
+TRect OnParentSurface(const TControl& Control, const TRect& R)
+{
+    TPoint Origin = Control.Parent() ? Control.Parent()->ScrollOrigin() : TPoint {};
+    return Shifted(R, -Origin.X, -Origin.Y);
+}
+
 } // namespace
 
 Qt::CursorShape ToQtCursor(TCursor Cursor)
@@ -66,6 +79,8 @@ void TControl::BoundsChanged(const TRect& Old)
         Parent_->InvalidateRect(Old);
         Parent_->InvalidateRect(BoundsRect());
     }
+    if (Parent_ && Align_ == alNone)
+        Parent_->ControlsChanged();
 }
 
 void TControl::SetParent(TWinControl* Value)
@@ -89,8 +104,11 @@ void TControl::SetVisible(bool Value)
     if (Parent_ && !Value)
         AccessibleChanged(acHidden);
     Visible_ = Value;
-    if (Parent_)
+    if (Parent_) {
         Parent_->InvalidateRect(BoundsRect());
+        if (Align_ == alNone)
+            Parent_->ControlsChanged();
+    }
     if (Parent_ && Value)
         AccessibleChanged(acShown);
 }
@@ -165,7 +183,8 @@ TGraphicControl::TGraphicControl(TComponent* AOwner)
 
 void TGraphicControl::PaintOn(QPainter& Painter)
 {
-    Canvas_.Bind(&Painter, { Left(), Top() }, BoundsRect());
+    TRect Place = OnParentSurface(*this, BoundsRect());
+    Canvas_.Bind(&Painter, { Place.Left, Place.Top }, Place);
     Paint();
     Canvas_.Unbind();
 }
@@ -192,7 +211,7 @@ void TWinControl::SetHandle(QWidget* Widget)
 {
     Handle_ = Widget;
     Handle_->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(this)));
-    Handle_->setGeometry(ToQRect(BoundsRect()));
+    Handle_->setGeometry(ToQRect(OnParentSurface(*this, BoundsRect())));
     Handle_->setFont(Font()->ToQFont());
 }
 
@@ -228,7 +247,7 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (Handle_)
-        Handle_->setGeometry(ToQRect(BoundsRect()));
+        Handle_->setGeometry(ToQRect(OnParentSurface(*this, BoundsRect())));
 }
 
 void TWinControl::SetParent(TWinControl* Value)
@@ -238,7 +257,7 @@ void TWinControl::SetParent(TWinControl* Value)
         return;
     Handle_->setParent(Value ? Value->Handle_ : nullptr);
     if (Value) {
-        Handle_->setGeometry(ToQRect(BoundsRect()));
+        Handle_->setGeometry(ToQRect(OnParentSurface(*this, BoundsRect())));
         Handle_->setVisible(Visible());
     }
 }
@@ -269,7 +288,7 @@ TPoint TWinControl::ClientOrigin() const
     if (!Handle_)
         return TControl::ClientOrigin();
     QPoint P = Handle_->mapToGlobal(QPoint(0, 0));
-    return { P.x(), P.y() };
+    return { P.x() - ScrollOrigin_.X, P.y() - ScrollOrigin_.Y };
 }
 
 int TWinControl::ClientWidth() const
@@ -306,6 +325,8 @@ void TWinControl::InsertControl(TControl* Control)
         Control->Font_.Assign(*Font());
     if (Control->Align() != alNone)
         Realign();
+    else
+        ControlsChanged();
     if (!dynamic_cast<TWinControl*>(Control))
         Control->Invalidate();
 }
@@ -316,6 +337,8 @@ void TWinControl::RemoveControl(TControl* Control)
         Control->Invalidate();
     std::erase(Controls_, Control);
     Control->Parent_ = nullptr;
+    if (Control->Align() == alNone)
+        ControlsChanged();
 }
 
 TGraphicControl* TWinControl::GraphicControlAt(TPoint ClientPoint) const
@@ -335,12 +358,12 @@ void TWinControl::InvalidateRect(const TRect& Rect)
     if (RecordInvalidated_)
         Invalidated_.push_back(Rect);
     if (Handle_)
-        Handle_->update(ToQRect(Rect));
+        Handle_->update(ToQRect(Shifted(Rect, -ScrollOrigin_.X, -ScrollOrigin_.Y)));
 }
 
 void TWinControl::Invalidate()
 {
-    InvalidateRect(Bounds(0, 0, ClientWidth(), ClientHeight()));
+    InvalidateRect(Bounds(ScrollOrigin_.X, ScrollOrigin_.Y, ClientWidth(), ClientHeight()));
 }
 
 std::vector<TRect> TWinControl::TakeInvalidated()
@@ -349,9 +372,22 @@ std::vector<TRect> TWinControl::TakeInvalidated()
     return std::exchange(Invalidated_, {});
 }
 
+void TWinControl::SetScrollOrigin(TPoint Origin)
+{
+    if (Origin == ScrollOrigin_)
+        return;
+    ScrollOrigin_ = Origin;
+    for (auto* C : Controls_)
+        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->Handle_)
+            W->Handle_->setGeometry(ToQRect(OnParentSurface(*W, W->BoundsRect())));
+    Realign();
+    if (Handle_)
+        Handle_->update();
+}
+
 void TWinControl::Realign()
 {
-    TRect Client = Bounds(0, 0, ClientWidth(), ClientHeight());
+    TRect Client = Bounds(ScrollOrigin_.X, ScrollOrigin_.Y, ClientWidth(), ClientHeight());
     for (auto* C : Controls_) {
         switch (C->Align()) {
         case alTop:
@@ -399,7 +435,7 @@ void TCustomControl::FontChanged()
 
 void TCustomControl::PaintClient(QPainter& Painter, const TRect& Rect)
 {
-    Canvas_.Bind(&Painter, {}, {});
+    Canvas_.Bind(&Painter, { -ScrollOrigin().X, -ScrollOrigin().Y }, {});
     Canvas_.Brush()->SetColor(Color_);
     Canvas_.Brush()->SetStyle(bsSolid);
     Canvas_.FillRect(Rect);
@@ -450,7 +486,8 @@ void TSurface::paintEvent(QPaintEvent* Event)
     QPainter Painter(this);
     for (const QRect& R : Event->region())
         PaintedPixels_ += static_cast<qint64>(R.width()) * R.height();
-    Control_->PaintClient(Painter, FromQRect(Event->rect()));
+    TPoint Origin = Control_->ScrollOrigin();
+    Control_->PaintClient(Painter, Shifted(FromQRect(Event->rect()), Origin.X, Origin.Y));
 }
 
 namespace {
@@ -473,27 +510,30 @@ TShiftState ShiftOf(const QMouseEvent* Event)
     return S;
 }
 
-TPoint PointOf(const QMouseEvent* Event)
+// In the control's client coordinates, which a scrolled client shifts from
+// the surface's own.
+TPoint PointOf(const TCustomControl* Control, const QMouseEvent* Event)
 {
     QPoint P = Event->position().toPoint();
-    return { P.x(), P.y() };
+    TPoint Origin = Control->ScrollOrigin();
+    return { P.x() + Origin.X, P.y() + Origin.Y };
 }
 
 } // namespace
 
 void TSurface::mousePressEvent(QMouseEvent* Event)
 {
-    Control_->MouseDown(Event->button() == Qt::LeftButton, PointOf(Event));
+    Control_->MouseDown(Event->button() == Qt::LeftButton, PointOf(Control_, Event));
 }
 
 void TSurface::mouseDoubleClickEvent(QMouseEvent* Event)
 {
-    Control_->MouseDown(Event->button() == Qt::LeftButton, PointOf(Event));
+    Control_->MouseDown(Event->button() == Qt::LeftButton, PointOf(Control_, Event));
 }
 
 void TSurface::mouseMoveEvent(QMouseEvent* Event)
 {
-    Control_->MouseMove(ShiftOf(Event), PointOf(Event));
+    Control_->MouseMove(ShiftOf(Event), PointOf(Control_, Event));
 }
 
 void TSurface::resizeEvent(QResizeEvent*)

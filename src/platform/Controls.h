@@ -182,8 +182,11 @@ public:
     void SetEnabled(bool Value) override;
     void SetCursor(TCursor Value) override;
     TPoint ClientOrigin() const override;
+    // The visible part of the client area. It starts at ScrollOrigin, which
+    // is 0,0 unless a client larger than its window is scrolled.
     virtual int ClientWidth() const;
     virtual int ClientHeight() const;
+    TPoint ScrollOrigin() const { return ScrollOrigin_; }
 
     // The topmost visible, enabled graphic control whose rectangle holds the
     // client point, or null.
@@ -197,7 +200,8 @@ public:
     // Marking is recorded only from the first call on.
     std::vector<TRect> TakeInvalidated();
 
-    // Lays out the aligned children along the client edges.
+    // Lays out the aligned children along the edges of the visible client
+    // area.
     void Realign();
 
 protected:
@@ -208,6 +212,12 @@ protected:
     // A windowed control that shows its parent's colour follows a change of it.
     virtual void ParentColorChanged() { }
     void ColorChanged();
+    // Shows the client area from Origin on: the windowed children move, the
+    // aligned ones keep to the visible edges, and the surface repaints.
+    void SetScrollOrigin(TPoint Origin);
+    // A child that is not aligned joined, left, moved, changed size or was
+    // shown or hidden.
+    virtual void ControlsChanged() { }
 
 private:
     friend class TControl;
@@ -217,6 +227,7 @@ private:
     QWidget* Handle_ = nullptr;
     int TabOrder_ = -1;
     std::vector<TControl*> Controls_;
+    TPoint ScrollOrigin_;
     std::vector<TRect> Invalidated_;
     bool RecordInvalidated_ = false;
 };

@@ -93,7 +93,8 @@ TControl* TDragManager::DragTarget() const
 TControl* TDragManager::FindTarget(TPoint ScreenPoint)
 {
     QPoint P(ScreenPoint.X, ScreenPoint.Y);
-    TWinControl* Window = TWinControl::FromWidget(QApplication::widgetAt(P));
+    QWidget* Under = QApplication::widgetAt(P);
+    TWinControl* Window = TWinControl::FromWidget(Under);
     if (!Window) {
         // The frame of a window of ours, title bar included, belongs to it.
         for (QWidget* Top : QApplication::topLevelWidgets())
@@ -102,6 +103,10 @@ TControl* TDragManager::FindTarget(TPoint ScreenPoint)
     }
     if (!Window || !Window->Visible() || !Window->Enabled())
         return nullptr;
+    // A part of the control's widget that is not its client surface, such as
+    // a scroll bar, hides the graphic controls below it.
+    if (Under && Under != Window->Handle())
+        return Window;
     if (TGraphicControl* G = Window->GraphicControlAt(Window->ScreenToClient(ScreenPoint)))
         return G;
     return Window;

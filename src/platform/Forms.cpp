@@ -1,12 +1,17 @@
 #include "Forms.h"
 
 #include "DragDrop.h"
+#include "QtConvert.h"
 #include "StartupLog.h"
 #include "Surface.h"
 #include "SysUtils.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
 #include <QWindow>
 #include <xcb/xproto.h>
 
@@ -37,12 +42,78 @@ class TForm::TWindow : public TSurface {
 public:
     explicit TWindow(TForm* Form) : TSurface(Form), Form_(Form) { }
 
+    int VisibleWidth() const { return std::max(0, width() - (VertShown_ ? BarExtent_ : 0)); }
+    int VisibleHeight() const { return std::max(0, height() - (HorzShown_ ? BarExtent_ : 0)); }
+
+    // Shows the scroll bars the controls' extent needs at the window's size,
+    // as a scroll area does: a bar that takes room may make the other one
+    // needed too.
+    void UpdateScrollBars()
+    {
+        if (Updating_)
+            return;
+        Updating_ = true;
+        TPoint Extent = ControlsExtent();
+        BarExtent_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        HorzShown_ = false;
+        VertShown_ = false;
+        for (int Pass = 0; Pass < 2; ++Pass) {
+            HorzShown_ = Extent.X > VisibleWidth();
+            VertShown_ = Extent.Y > VisibleHeight();
+        }
+        int W = VisibleWidth();
+        int H = VisibleHeight();
+        PlaceBar(HorzBar_, Qt::Horizontal, HorzShown_, Extent.X - W, W, QRect(0, H, W, BarExtent_));
+        PlaceBar(VertBar_, Qt::Vertical, VertShown_, Extent.Y - H, H, QRect(W, 0, BarExtent_, H));
+        ScrollToBars();
+        Form_->Realign();
+        Updating_ = false;
+    }
+
 protected:
     bool event(QEvent* Event) override
     {
         if (Event->type() == QEvent::WindowActivate)
             Form_->Activated();
         return TSurface::event(Event);
+    }
+
+    void paintEvent(QPaintEvent* Event) override
+    {
+        TSurface::paintEvent(Event);
+        // The corner between the two scroll bars belongs to neither, nor to
+        // what is scrolled beneath it.
+        if (HorzShown_ && VertShown_) {
+            QPainter Painter(this);
+            Painter.fillRect(VisibleWidth(), VisibleHeight(), BarExtent_, BarExtent_, ToQColor(Form_->Color()));
+        }
+    }
+
+    void resizeEvent(QResizeEvent* Event) override
+    {
+        UpdateScrollBars();
+        TSurface::resizeEvent(Event);
+    }
+
+    void wheelEvent(QWheelEvent* Event) override
+    {
+        QPoint Delta = Event->angleDelta();
+        bool Across = std::abs(Delta.x()) > std::abs(Delta.y()) || !VertShown_;
+        QScrollBar* Bar = Across ? HorzBar_ : VertBar_;
+        if (Bar && Bar->maximum() > 0)
+            QCoreApplication::sendEvent(Bar, Event);
+        else
+            Event->ignore();
+    }
+
+    // The keyboard reaches every control, so the one it moves to is
+    // scrolled into view.
+    bool focusNextPrevChild(bool Next) override
+    {
+        bool Moved = TSurface::focusNextPrevChild(Next);
+        if (Moved)
+            ScrollIntoView(TWinControl::FromWidget(focusWidget()));
+        return Moved;
     }
 
     // Another X client may destroy the window outright instead of asking it
@@ -70,6 +141,78 @@ protected:
     }
 
 private:
+    // Right and bottom of the controls that are not aligned, with room for
+    // the aligned ones along the top and bottom edges: the size the client
+    // area must show.
+    TPoint ControlsExtent() const
+    {
+        TPoint Extent;
+        int Edges = 0;
+        for (int I = 0; I < Form_->ControlCount(); ++I) {
+            TControl* C = Form_->Controls(I);
+            if (!C->Visible())
+                continue;
+            if (C->Align() == alTop || C->Align() == alBottom)
+                Edges += C->Height();
+            else if (C->Align() == alNone) {
+                Extent.X = std::max(Extent.X, C->BoundsRect().Right);
+                Extent.Y = std::max(Extent.Y, C->BoundsRect().Bottom);
+            }
+        }
+        Extent.Y += Edges;
+        return Extent;
+    }
+
+    // The bars are made when first needed, so a window its layout fits has
+    // no widget more than it always had.
+    void PlaceBar(QScrollBar*& Bar, Qt::Orientation Orientation, bool Shown, int Range, int Page, const QRect& Place)
+    {
+        if (!Bar) {
+            if (!Shown)
+                return;
+            Bar = new QScrollBar(Orientation, this);
+            Bar->setFocusPolicy(Qt::NoFocus);
+            Bar->setSingleStep(20);
+            connect(Bar, &QScrollBar::valueChanged, this, [this] { ScrollToBars(); });
+        }
+        QSignalBlocker Block(Bar);
+        Bar->setRange(0, Shown ? Range : 0);
+        Bar->setPageStep(std::max(1, Page));
+        Bar->setGeometry(Place);
+        Bar->setVisible(Shown);
+        // Above the controls, which may be scrolled beneath it.
+        if (Shown)
+            Bar->raise();
+    }
+
+    static int Value(const QScrollBar* Bar) { return Bar ? Bar->value() : 0; }
+
+    void ScrollToBars()
+    {
+        Form_->SetScrollOrigin({ Value(HorzBar_), Value(VertBar_) });
+    }
+
+    void ScrollIntoView(TWinControl* Control)
+    {
+        if (!Control || Control->Parent() != Form_ || Control->Align() != alNone)
+            return;
+        TRect R = Control->BoundsRect();
+        TPoint Origin = Form_->ScrollOrigin();
+        int Below = 0;
+        for (int I = 0; I < Form_->ControlCount(); ++I)
+            if (Form_->Controls(I)->Align() == alBottom && Form_->Controls(I)->Visible())
+                Below += Form_->Controls(I)->Height();
+        auto Fit = [](int Origin, int Low, int High, int Visible) {
+            if (High > Origin + Visible)
+                Origin = High - Visible;
+            return std::min(Origin, Low);
+        };
+        if (HorzBar_)
+            HorzBar_->setValue(Fit(Origin.X, R.Left, R.Right, VisibleWidth()));
+        if (VertBar_)
+            VertBar_->setValue(Fit(Origin.Y, R.Top, R.Bottom, VisibleHeight() - Below));
+    }
+
     void Ended()
     {
         CancelDragOnForm();
@@ -90,6 +233,12 @@ private:
     }
 
     TForm* Form_;
+    QScrollBar* HorzBar_ = nullptr;
+    QScrollBar* VertBar_ = nullptr;
+    int BarExtent_ = 0;
+    bool HorzShown_ = false;
+    bool VertShown_ = false;
+    bool Updating_ = false;
 };
 
 TForm::TForm(TComponent* AOwner)
@@ -161,6 +310,21 @@ void TForm::SetClientHeight(int Value)
     ApplyNormalGeometry();
 }
 
+int TForm::ClientWidth() const
+{
+    return static_cast<TWindow*>(Handle())->VisibleWidth();
+}
+
+int TForm::ClientHeight() const
+{
+    return static_cast<TWindow*>(Handle())->VisibleHeight();
+}
+
+void TForm::ControlsChanged()
+{
+    static_cast<TWindow*>(Handle())->UpdateScrollBars();
+}
+
 void TForm::ApplyNormalGeometry()
 {
     // Without a client size of its own the window keeps the usual frame of
@@ -169,6 +333,8 @@ void TForm::ApplyNormalGeometry()
     int H = ClientHeight_ > 0 ? ClientHeight_ : std::max(0, Height() - 31);
     Handle()->move(Left(), Top());
     Handle()->resize(W, H);
+    // A hidden window hears of its new size only when it is shown.
+    static_cast<TWindow*>(Handle())->UpdateScrollBars();
 }
 
 void TForm::Show()

@@ -12,7 +12,10 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;
 
 // A top-level window. Left, Top, Width and Height are its outer place and size
-// in the normal state; the client area holds the controls.
+// in the normal state; the client area holds the controls. A client area
+// smaller than the controls' extent scrolls, with scroll bars along its right
+// and bottom edges; the aligned controls keep to the edges of what is
+// visible.
 class TForm : public TCustomControl {
 public:
     explicit TForm(TComponent* AOwner);
@@ -25,6 +28,8 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void SetClientWidth(int Value);
     void SetClientHeight(int Value);
+    int ClientWidth() const override;
+    int ClientHeight() const override;
 
     // Shows the window as its WindowState says and focuses the first control
     // in tab order.
@@ -35,6 +40,9 @@ public:
 
     TNotifyEvent OnActivate;
     TCloseQueryEvent OnCloseQuery;
+
+protected:
+    void ControlsChanged() override;
 
 private:
     class TWindow;

@@ -3,6 +3,7 @@
 #include "platform/DragDrop.h"
 
 #include <QCursor>
+#include <QScrollBar>
 #include <QWindow>
 #include <string>
 #include <utility>
@@ -619,4 +620,83 @@ TEST_F(Drag, DragsAreServedDuringTheRunsWaitWithoutTouchingItsTimer)
     DragAlong({ Centre(1), { 300, 300 } });
     EXPECT_EQ(Nozzle(1)->BoundsRect(), Bounds(288, 288, 24, 24));
     EXPECT_EQ(Clock.DueIn(Form->CycleTimer), 1000);
+}
+
+// The window smaller than its layout and scrolled: the pointer's points here
+// are the window's own, and the client point under one lies by the scroll
+// further on.
+class DragInAScrolledWindow : public Drag {
+protected:
+    void SetUp() override
+    {
+        Drag::SetUp();
+        Form->SetWindowState(wsNormal);
+        Form->Handle()->resize(500, 400);
+        QCoreApplication::processEvents();
+        ScrollTo({ 100, 150 });
+    }
+
+    QScrollBar* Bar(Qt::Orientation Orientation) const
+    {
+        for (auto* B : Form->Handle()->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+            if (B->orientation() == Orientation)
+                return B;
+        return nullptr;
+    }
+    void ScrollTo(TPoint Origin)
+    {
+        Bar(Qt::Horizontal)->setValue(Origin.X);
+        Bar(Qt::Vertical)->setValue(Origin.Y);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Form->ScrollOrigin(), Origin);
+    }
+};
+
+TEST_F(DragInAScrolledWindow, TheGrabbedPointLandsUnderTheDropPoint)
+{
+    const QRect VertBar = Bar(Qt::Vertical)->geometry();
+    struct TCase {
+        const char* What;
+        int Id;
+        TPoint Grab; // in the nozzle
+        std::vector<TPoint> Path; // window points after the press, the last is the drop
+        int ScrollDownTo; // during the drag, before the last move; 0 for no scroll
+        const char* Target;
+        bool Moves;
+    };
+    const TCase Cases[] = {
+        { "onto the picture", 3, { 5, 7 }, { { 300, 250 }, { 200, 300 } }, 0, "Image1", true },
+        { "onto the picture, scrolled on the way", 8, { 12, 12 }, { { 250, 250 }, { 150, 260 } }, 200, "Image1",
+            true },
+        { "onto a nozzle below it", 10, { 3, 20 }, { { 200, 150 }, { 300, 125 } }, 0, "nozzle 7", true },
+        { "onto the scroll bar over the picture", 3, { 12, 12 }, { { 400, 200 }, { VertBar.center().x(), 200 } },
+            0, "Form1", false },
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        ScrollTo({ 100, 150 });
+        TNozzle* N = Nozzle(C.Id);
+        const TRect Start = N->BoundsRect();
+        Press({ Start.Left + C.Grab.X - 100, Start.Top + C.Grab.Y - 150 });
+        ASSERT_EQ(Form->DragOffset(), C.Grab);
+        for (size_t I = 0; I < C.Path.size(); ++I) {
+            if (I + 1 == C.Path.size() && C.ScrollDownTo)
+                ScrollTo({ 100, C.ScrollDownTo });
+            MoveTo(C.Path[I]);
+        }
+        EXPECT_EQ(NameOf(Manager().DragTarget()), C.Target);
+        Release();
+        const TPoint Drop = C.Path.back();
+        const TPoint Origin = Form->ScrollOrigin();
+        if (!C.Moves) {
+            EXPECT_EQ(N->BoundsRect(), Start);
+            continue;
+        }
+        EXPECT_EQ(N->BoundsRect(), Bounds(Drop.X + Origin.X - C.Grab.X, Drop.Y + Origin.Y - C.Grab.Y, 24, 24))
+            << "the grabbed point lies under the drop point";
+        // On screen too: the nozzle's outline and fill where it was dropped.
+        const TPoint Left { Drop.X - C.Grab.X, Drop.Y - C.Grab.Y + 12 };
+        EXPECT_EQ(Hex(PixelOnScreen(Left)), Hex(0x000000));
+        EXPECT_EQ(Hex(PixelOnScreen({ Left.X + 3, Left.Y })), Hex(Rgb(Tan)));
+    }
 }

@@ -2,7 +2,9 @@
 # the scripts can run side by side; the program is driven with real input
 # events and checked through screenshots.
 #
-#   e2e_start_x                         own Xvfb + openbox, exports DISPLAY
+#   e2e_start_x                         own Xvfb + openbox, exports DISPLAY;
+#                                       the screen is E2E_SCREEN_WIDTH by
+#                                       E2E_SCREEN_HEIGHT (1280x800 unless set)
 #   e2e_start_app [NAME=VALUE...] [BINARY [ARGS...]]
 #                                       starts $JETTORA_BIN (or BINARY), output
 #                                       in $E2E_APP_OUT and $E2E_APP_ERR
@@ -25,7 +27,8 @@
 # scratch directory, which is left behind (and named) when a script fails.
 
 E2E_TIMEOUT="${E2E_TIMEOUT:-20}"
-E2E_SCREEN_WIDTH=1280
+E2E_SCREEN_WIDTH="${E2E_SCREEN_WIDTH:-1280}"
+E2E_SCREEN_HEIGHT="${E2E_SCREEN_HEIGHT:-800}"
 E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/jettora-e2e.XXXXXX")"
 E2E_XVFB_PID=""
 E2E_WM_PID=""
@@ -140,7 +143,7 @@ e2e_start_xvfb() {
     local Fifo="$E2E_TMP/displayfd" Display=""
     rm -f "$Fifo"
     mkfifo "$Fifo"
-    Xvfb -displayfd 3 -screen 0 ${E2E_SCREEN_WIDTH}x800x24 -nolisten tcp 3>"$Fifo" \
+    Xvfb -displayfd 3 -screen 0 ${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24 -nolisten tcp 3>"$Fifo" \
         >>"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     read -r -t "$E2E_TIMEOUT" Display <"$Fifo" || true
@@ -305,7 +308,7 @@ e2e_maximised() {
     State="$(xprop -id "$1" _NET_WM_STATE)"
     read -r W H < <(e2e_window_size "$1")
     [[ "$State" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$State" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] \
-        && ((W == E2E_SCREEN_WIDTH && H >= 700))
+        && ((W == E2E_SCREEN_WIDTH && H >= E2E_SCREEN_HEIGHT - 100))
 }
 
 e2e_window_size() {

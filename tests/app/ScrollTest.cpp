@@ -1,0 +1,225 @@
+#include "MainWindow.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QWindow>
+
+namespace {
+
+constexpr TColor Tan = 5091790;
+
+} // namespace
+
+// The main window in its normal state at a size of the test's choosing, with
+// the scroll bars a user would drag or click.
+class ScrolledWindow : public MainWindow {
+protected:
+    void ResizeTo(QSize Size)
+    {
+        Form->SetWindowState(wsNormal);
+        Form->Handle()->resize(Size);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Form->Handle()->size(), Size);
+    }
+
+    QScrollBar* Bar(Qt::Orientation Orientation) const
+    {
+        for (auto* B : Form->Handle()->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+            if (B->orientation() == Orientation)
+                return B;
+        return nullptr;
+    }
+    bool Shown(Qt::Orientation Orientation) const
+    {
+        QScrollBar* B = Bar(Orientation);
+        return B && B->isVisible();
+    }
+
+    // Where the control's client point shows in the window, by the control's
+    // own reckoning.
+    QPoint InWindow(TControl* Control, TPoint Point) const
+    {
+        TPoint Screen = Control->ClientToScreen(Point);
+        return Form->Handle()->mapFromGlobal(QPoint(Screen.X, Screen.Y));
+    }
+
+    static std::vector<TPoint> Corners(TControl* Control)
+    {
+        const int W = Control->Width() - 1;
+        const int H = Control->Height() - 1;
+        return { { 0, 0 }, { W, 0 }, { 0, H }, { W, H } };
+    }
+
+    // The window shows the control's point: the control itself (a windowed
+    // one) or the bare client surface (a graphic one) is there, not a scroll
+    // bar, the footer or nothing.
+    bool InSight(TControl* Control, const std::vector<TPoint>& Points) const
+    {
+        for (TPoint Point : Points) {
+            QPoint P = InWindow(Control, Point);
+            QWidget* Under = Form->Handle()->childAt(P);
+            if (!Form->Handle()->rect().contains(P))
+                return false;
+            auto* Windowed = dynamic_cast<TWinControl*>(Control);
+            if (Windowed ? TWinControl::FromWidget(Under) != Windowed : Under != nullptr)
+                return false;
+        }
+        return true;
+    }
+    bool InSight(TControl* Control) const { return InSight(Control, Corners(Control)); }
+
+    // Clicks the scroll bars' arrows, row by row from the top left, until
+    // the control's points are in sight.
+    bool ScrollUntilInSight(TControl* Control, const std::vector<TPoint>& Points)
+    {
+        QScrollBar* Across = Bar(Qt::Horizontal);
+        QScrollBar* Down = Bar(Qt::Vertical);
+        Across->setValue(0);
+        Down->setValue(0);
+        for (;;) {
+            for (Across->setValue(0);; Across->triggerAction(QAbstractSlider::SliderSingleStepAdd)) {
+                if (InSight(Control, Points))
+                    return true;
+                if (Across->value() == Across->maximum())
+                    break;
+            }
+            if (Down->value() == Down->maximum())
+                return false;
+            Down->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        }
+    }
+    bool ScrollUntilInSight(TControl* Control) { return ScrollUntilInSight(Control, Corners(Control)); }
+
+    void CheckFooterOnTheBottomEdge()
+    {
+        const QRect Footer = Form->StaticText1->Handle()->geometry();
+        const int Right = Shown(Qt::Vertical) ? Bar(Qt::Vertical)->x() : Form->Handle()->width();
+        const int Bottom = Shown(Qt::Horizontal) ? Bar(Qt::Horizontal)->y() : Form->Handle()->height();
+        EXPECT_EQ(Footer, QRect(0, Bottom - 20, Right, 20));
+    }
+};
+
+TEST_F(ScrolledWindow, AWindowSmallerThanItsLayoutScrollsToEveryControl)
+{
+    struct TCase {
+        QSize Size;
+        bool Across, Down;
+    };
+    // The controls reach 961 across and 617 down, with the footer's 20 below.
+    const TCase Cases[] = {
+        { { 640, 461 }, true, true }, // maximised on a 640x480 screen
+        { { 960, 518 }, true, true }, // maximised on 1920x1080 at scale 2
+        { { 1000, 500 }, false, true },
+        { { 900, 700 }, true, false },
+        // Each bar takes the room that makes the other one needed.
+        { { 950, 645 }, true, true },
+        { { 961, 637 - 1 }, true, true },
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Size.width()) + "x" + std::to_string(C.Size.height()));
+        ResizeTo(C.Size);
+        ASSERT_EQ(Shown(Qt::Horizontal), C.Across);
+        ASSERT_EQ(Shown(Qt::Vertical), C.Down);
+        std::vector<TControl*> Controls { Form->Image1, Form->AvgLbl, Form->StartBtn, Form->StopBtn, Form->Memo1 };
+        for (int Id = 1; Id <= 10; ++Id)
+            Controls.push_back(Nozzle(Id));
+        for (TControl* Control : Controls) {
+            SCOPED_TRACE(Control->Name().empty() ? "nozzle " + std::to_string(Control->Tag()) : Control->Name());
+            // The picture is taller than some of these windows: each of its
+            // corners comes into sight, if not all at once.
+            for (TPoint Corner : Corners(Control)) {
+                SCOPED_TRACE(std::to_string(Corner.X) + "," + std::to_string(Corner.Y));
+                ASSERT_TRUE(ScrollUntilInSight(Control, { Corner }));
+                CheckFooterOnTheBottomEdge();
+            }
+            if (Control->Height() < 400) {
+                EXPECT_TRUE(ScrollUntilInSight(Control)) << "all at once";
+            }
+            if (auto* N = dynamic_cast<TNozzle*>(Control)) {
+                QPoint Fill = InWindow(N, { 4, 12 });
+                EXPECT_EQ(Hex(PixelAt(Grab(*Form), Fill.x(), Fill.y())), Hex(Rgb(Tan)));
+            }
+        }
+        EXPECT_EQ(Form->StaticText1->Width(), Form->ClientWidth());
+    }
+}
+
+TEST_F(ScrolledWindow, StartScrolledIntoSightStartsARun)
+{
+    ResizeTo({ 640, 461 });
+    ASSERT_FALSE(InSight(Form->StartBtn));
+    ASSERT_TRUE(ScrollUntilInSight(Form->StartBtn));
+    QTest::mouseClick(Form->Handle()->childAt(InWindow(Form->StartBtn, { 56, 12 })), Qt::LeftButton);
+    EXPECT_TRUE(Form->CycleWaiting());
+    WaitOneCycle();
+    EXPECT_TRUE(Nozzle(1)->IsOn);
+}
+
+TEST_F(ScrolledWindow, TheWheelScrollsDownAndAcrossAndTabBringsTheFocusIntoSight)
+{
+    ResizeTo({ 640, 461 });
+    QWindow* Window = Form->Handle()->windowHandle();
+    auto Wheel = [&](QPoint Delta) {
+        QPointF Local(100, 100);
+        QWheelEvent Event(Local, Window->mapToGlobal(Local), {}, Delta, Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Form->Handle(), &Event);
+    };
+    Wheel({ 0, -120 });
+    EXPECT_GT(Form->ScrollOrigin().Y, 0);
+    EXPECT_EQ(Form->ScrollOrigin().X, 0);
+    Wheel({ -120, 0 });
+    EXPECT_GT(Form->ScrollOrigin().X, 0);
+
+    Bar(Qt::Horizontal)->setValue(0);
+    Bar(Qt::Vertical)->setValue(0);
+    ASSERT_TRUE(Form->StartBtn->Handle()->hasFocus());
+    QTest::keyClick(Form->StartBtn->Handle(), Qt::Key_Tab);
+    ASSERT_TRUE(Form->StopBtn->Handle()->hasFocus());
+    EXPECT_TRUE(InSight(Form->StopBtn));
+}
+
+TEST_F(ScrolledWindow, AWindowThatHoldsItsLayoutShowsNoScrollBarsAndLooksAsBefore)
+{
+    for (QSize Size : { QSize(982, 652), QSize(1280, 771), QSize(961, 637) }) {
+        SCOPED_TRACE(std::to_string(Size.width()) + "x" + std::to_string(Size.height()));
+        ResizeTo(Size);
+        EXPECT_FALSE(Shown(Qt::Horizontal));
+        EXPECT_FALSE(Shown(Qt::Vertical));
+        EXPECT_EQ(Form->ClientWidth(), Size.width());
+        EXPECT_EQ(Form->ClientHeight(), Size.height());
+        EXPECT_EQ(Form->ScrollOrigin(), TPoint {});
+        CheckFooterOnTheBottomEdge();
+        const QImage Before = Grab(*Form);
+
+        // Shrunk, scrolled to the far corner and grown again, the window
+        // shows every pixel as it did.
+        ResizeTo({ 500, 400 });
+        Bar(Qt::Horizontal)->setValue(Bar(Qt::Horizontal)->maximum());
+        Bar(Qt::Vertical)->setValue(Bar(Qt::Vertical)->maximum());
+        ASSERT_NE(Form->ScrollOrigin(), TPoint {});
+        ResizeTo(Size);
+        EXPECT_EQ(Form->ScrollOrigin(), TPoint {});
+        EXPECT_TRUE(Grab(*Form) == Before);
+    }
+}
+
+TEST_F(ScrolledWindow, AScreenReaderFindsTheControlsWhereTheScrolledWindowShowsThem)
+{
+    ResizeTo({ 500, 400 });
+    Bar(Qt::Horizontal)->setValue(100);
+    Bar(Qt::Vertical)->setValue(150);
+    QAccessibleInterface* Window = QAccessible::queryAccessibleInterface(Form->Handle());
+    const QPoint Corner = Form->Handle()->mapToGlobal(QPoint(496 - 100, 352 - 150));
+    QAccessibleInterface* Three = Window->childAt(Corner.x() + 12, Corner.y() + 12);
+    ASSERT_NE(Three, nullptr);
+    EXPECT_EQ(Three->text(QAccessible::Name), "Nozzle 3");
+    EXPECT_EQ(Three->rect(), QRect(Corner, QSize(24, 24)));
+    // The vertical bar lies over the picture; it is what is found there.
+    const QPoint OnBar = Form->Handle()->mapToGlobal(Bar(Qt::Vertical)->geometry().center());
+    QAccessibleInterface* Found = Window->childAt(OnBar.x(), OnBar.y());
+    ASSERT_NE(Found, nullptr);
+    EXPECT_EQ(Found->object(), Bar(Qt::Vertical));
+}
