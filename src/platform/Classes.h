@@ -26,13 +26,11 @@ public:
 
     template <class T>
     TEvent(T* Object, void (T::*Method)(Args...))
-        : Object_(Object)
-        , Call_([Object, Method](Args... A) { (Object->*Method)(std::forward<Args>(A)...); })
+        : Call_([Object, Method](Args... A) { (Object->*Method)(std::forward<Args>(A)...); })
     {
     }
 
     explicit operator bool() const { return static_cast<bool>(Call_); }
-    void* Object() const { return Object_; }
 
     void operator()(Args... A) const
     {
@@ -41,7 +39,6 @@ public:
     }
 
 private:
-    void* Object_ = nullptr;
     std::function<void(Args...)> Call_;
 };
 

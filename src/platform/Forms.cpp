@@ -373,11 +373,6 @@ void TForm::Close()
     Handle()->close();
 }
 
-bool TForm::Active() const
-{
-    return Handle()->isActiveWindow();
-}
-
 void TForm::Activated()
 {
     // A form activates when it becomes the application's active form, not
@@ -426,11 +421,6 @@ void TApplication::Run()
         MainForm_->Show();
     if (!Terminated_)
         QApplication::exec();
-}
-
-void TApplication::ProcessMessages()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void TApplication::Terminate()

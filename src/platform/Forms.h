@@ -36,7 +36,6 @@ public:
     void Show();
     // Asks the window to close, as its close box would.
     void Close();
-    bool Active() const;
 
     TNotifyEvent OnActivate;
     TCloseQueryEvent OnCloseQuery;
@@ -78,8 +77,6 @@ public:
 
     // Shows the main form and handles events until the application ends.
     void Run();
-    // Handles every pending event, then returns; never waits.
-    void ProcessMessages();
     void Terminate();
     bool Terminated() const { return Terminated_; }
 
