@@ -31,16 +31,6 @@ TRect OnParentSurface(const TControl& Control, const TRect& R)
 
 } // namespace
 
-Qt::CursorShape ToQtCursor(TCursor Cursor)
-{
-    switch (Cursor) {
-    case crDrag: return Qt::DragMoveCursor;
-    case crNoDrop: return Qt::ForbiddenCursor;
-    case crHandPoint: return Qt::PointingHandCursor;
-    default: return Qt::ArrowCursor;
-    }
-}
-
 TObject* TDragControlObject::Source() const
 {
     return Control_;
@@ -287,8 +277,8 @@ TPoint TWinControl::ClientOrigin() const
 {
     if (!Handle_)
         return TControl::ClientOrigin();
-    QPoint P = Handle_->mapToGlobal(QPoint(0, 0));
-    return { P.x() - ScrollOrigin_.X, P.y() - ScrollOrigin_.Y };
+    TPoint P = FromQPoint(Handle_->mapToGlobal(QPoint(0, 0)));
+    return { P.X - ScrollOrigin_.X, P.Y - ScrollOrigin_.Y };
 }
 
 int TWinControl::ClientWidth() const
@@ -492,31 +482,13 @@ void TSurface::paintEvent(QPaintEvent* Event)
 
 namespace {
 
-TShiftState ShiftOf(const QMouseEvent* Event)
-{
-    TShiftState S = 0;
-    if (Event->modifiers() & Qt::ShiftModifier)
-        S |= ssShift;
-    if (Event->modifiers() & Qt::ControlModifier)
-        S |= ssCtrl;
-    if (Event->modifiers() & Qt::AltModifier)
-        S |= ssAlt;
-    if (Event->buttons() & Qt::LeftButton)
-        S |= ssLeft;
-    if (Event->buttons() & Qt::RightButton)
-        S |= ssRight;
-    if (Event->buttons() & Qt::MiddleButton)
-        S |= ssMiddle;
-    return S;
-}
-
 // In the control's client coordinates, which a scrolled client shifts from
 // the surface's own.
 TPoint PointOf(const TCustomControl* Control, const QMouseEvent* Event)
 {
-    QPoint P = Event->position().toPoint();
+    TPoint P = FromQPoint(Event->position().toPoint());
     TPoint Origin = Control->ScrollOrigin();
-    return { P.x() + Origin.X, P.y() + Origin.Y };
+    return { P.X + Origin.X, P.Y + Origin.Y };
 }
 
 } // namespace
@@ -533,7 +505,7 @@ void TSurface::mouseDoubleClickEvent(QMouseEvent* Event)
 
 void TSurface::mouseMoveEvent(QMouseEvent* Event)
 {
-    Control_->MouseMove(ShiftOf(Event), PointOf(Control_, Event));
+    Control_->MouseMove(ToShiftState(Event->modifiers(), Event->buttons()), PointOf(Control_, Event));
 }
 
 void TSurface::resizeEvent(QResizeEvent*)
@@ -543,8 +515,7 @@ void TSurface::resizeEvent(QResizeEvent*)
 
 TPoint TMouse::CursorPos() const
 {
-    QPoint P = QCursor::pos();
-    return { P.x(), P.y() };
+    return FromQPoint(QCursor::pos());
 }
 
 void TMouse::SetCursorPos(TPoint Value)

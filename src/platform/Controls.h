@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "Classes.h"
 #include "Graphics.h"
+#include "UITypes.h"
 
 #include <memory>
 #include <vector>
@@ -12,28 +13,9 @@ class QWidget;
 class TWinControl;
 class TControl;
 
-enum TCursor : int {
-    crDefault = 0,
-    crArrow = -2,
-    crDrag = -12,
-    crNoDrop = -13,
-    crHandPoint = -21,
-};
-
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-
-enum TShiftStateFlag : unsigned {
-    ssShift = 1,
-    ssAlt = 2,
-    ssCtrl = 4,
-    ssLeft = 8,
-    ssRight = 16,
-    ssMiddle = 32,
-    ssDouble = 64,
-};
-using TShiftState = unsigned;
 
 // What a drag carries. The layer makes one for a control's drag when its
 // OnStartDrag leaves the object unset.

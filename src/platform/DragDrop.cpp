@@ -25,9 +25,8 @@ public:
             if (!Watched->isWidgetType())
                 return false;
             auto* Mouse = static_cast<QMouseEvent*>(Event);
-            QPoint P = Mouse->globalPosition().toPoint();
             if (Event->type() == QEvent::MouseMove)
-                Manager.DragTo({ P.x(), P.y() });
+                Manager.DragTo(FromQPoint(Mouse->globalPosition().toPoint()));
             else if (Event->type() == QEvent::MouseButtonRelease && Mouse->button() == Qt::LeftButton)
                 Manager.Drop();
             return true;
@@ -92,7 +91,7 @@ TControl* TDragManager::DragTarget() const
 
 TControl* TDragManager::FindTarget(TPoint ScreenPoint)
 {
-    QPoint P(ScreenPoint.X, ScreenPoint.Y);
+    QPoint P = ToQPoint(ScreenPoint);
     QWidget* Under = QApplication::widgetAt(P);
     TWinControl* Window = TWinControl::FromWidget(Under);
     if (!Window) {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "Classes.h"
-#include "Controls.h"
 #include "Graphics.h"
+#include "UITypes.h"
 
 #include <QColor>
+#include <QPoint>
 #include <QRect>
 
 // Conversions between the layer's values and Qt's, for the layer's own
@@ -26,4 +27,40 @@ inline TRect FromQRect(const QRect& R)
     return Bounds(R.x(), R.y(), R.width(), R.height());
 }
 
-Qt::CursorShape ToQtCursor(TCursor Cursor);
+inline QPoint ToQPoint(TPoint P)
+{
+    return QPoint(P.X, P.Y);
+}
+
+inline TPoint FromQPoint(const QPoint& P)
+{
+    return { P.x(), P.y() };
+}
+
+inline Qt::CursorShape ToQtCursor(TCursor Cursor)
+{
+    switch (Cursor) {
+    case crDrag: return Qt::DragMoveCursor;
+    case crNoDrop: return Qt::ForbiddenCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+inline TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons)
+{
+    TShiftState S = 0;
+    if (Modifiers & Qt::ShiftModifier)
+        S |= ssShift;
+    if (Modifiers & Qt::ControlModifier)
+        S |= ssCtrl;
+    if (Modifiers & Qt::AltModifier)
+        S |= ssAlt;
+    if (Buttons & Qt::LeftButton)
+        S |= ssLeft;
+    if (Buttons & Qt::RightButton)
+        S |= ssRight;
+    if (Buttons & Qt::MiddleButton)
+        S |= ssMiddle;
+    return S;
+}

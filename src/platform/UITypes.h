@@ -1,0 +1,23 @@
+#pragma once
+
+// Plain values of the user interface, shared by the controls and by the
+// conversions to the toolkit's own, which need nothing else of the controls.
+
+enum TCursor : int {
+    crDefault = 0,
+    crArrow = -2,
+    crDrag = -12,
+    crNoDrop = -13,
+    crHandPoint = -21,
+};
+
+enum TShiftStateFlag : unsigned {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+    ssDouble = 64,
+};
+using TShiftState = unsigned;
