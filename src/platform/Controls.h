@@ -133,13 +133,14 @@ public:
 
     TCanvas* Canvas() { return &Canvas_; }
 
-    // Called by the parent with the canvas bound.
-    void PaintOn(QPainter& Painter);
-
 protected:
     virtual void Paint() { }
 
 private:
+    friend class TCustomControl;
+    // Called by the parent with the canvas bound.
+    void PaintOn(QPainter& Painter);
+
     TCanvas Canvas_;
 };
 
@@ -178,13 +179,15 @@ public:
 
     void InvalidateRect(const TRect& Rect);
     void Invalidate() override;
-    // The rectangles marked since the last call, for tests and measurements.
-    // Marking is recorded only from the first call on.
-    std::vector<TRect> TakeInvalidated();
 
     // Lays out the aligned children along the edges of the visible client
     // area.
     void Realign();
+
+    // For tests and measurements only.
+    // The rectangles marked since the last call; marking is recorded only
+    // from the first call on.
+    std::vector<TRect> TakeInvalidated();
 
 protected:
     // Takes ownership of the widget that stands for this control.
@@ -226,18 +229,19 @@ public:
     // Draws on the client surface in client coordinates, during paint only.
     TCanvas* Canvas() { return &Canvas_; }
 
-    // Paints the background, then the graphic controls that meet Rect.
-    void PaintClient(QPainter& Painter, const TRect& Rect);
-    // Mouse input on the client surface, in client coordinates.
-    void MouseDown(bool LeftButton, TPoint Point);
-    void MouseMove(TShiftState Shift, TPoint Point);
-
 protected:
     // For controls whose surface is a widget of a kind of their own.
     TCustomControl(TComponent* AOwner, TSurface* Surface);
     void FontChanged() override;
 
 private:
+    friend class TSurface;
+    // Paints the background, then the graphic controls that meet Rect.
+    void PaintClient(QPainter& Painter, const TRect& Rect);
+    // Mouse input on the client surface, in client coordinates.
+    void MouseDown(bool LeftButton, TPoint Point);
+    void MouseMove(TShiftState Shift, TPoint Point);
+
     TColor Color_ = clBtnFace;
     TCanvas Canvas_;
 };

@@ -11,7 +11,9 @@ public:
     explicit TSurface(TCustomControl* Control, QWidget* Parent = nullptr);
 
     TCustomControl* Control() const { return Control_; }
-    // Area painted since the last call, in pixels; for measurements.
+
+    // For tests and measurements only.
+    // Area painted since the last call, in pixels.
     qint64 TakePaintedPixels();
 
 protected:

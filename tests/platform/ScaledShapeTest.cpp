@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -32,13 +33,19 @@ QImage Paint(const TScaleCase& C)
     QImage Image(Side, Side, QImage::Format_RGB32);
     Image.fill(Ground);
     Image.setDevicePixelRatio(C.Scale);
-    TShape Shape(nullptr);
-    Shape.SetBounds(C.Left, C.Top, 24, 24);
-    Shape.SetShape(C.Kind);
-    Shape.Brush()->SetColor(Tan);
-    Shape.Pen()->SetWidth(C.PenWidth);
+    // The parent's own paint, on its ground, rendered into the image.
+    TCustomControl Parent(nullptr);
+    Parent.SetColor(clWhite);
+    int Logical = static_cast<int>(std::ceil(Side / C.Scale));
+    Parent.SetBounds(0, 0, Logical, Logical);
+    auto* Shape = new TShape(&Parent);
+    Shape->SetBounds(C.Left, C.Top, 24, 24);
+    Shape->SetShape(C.Kind);
+    Shape->Brush()->SetColor(Tan);
+    Shape->Pen()->SetWidth(C.PenWidth);
+    Shape->SetParent(&Parent);
     QPainter Painter(&Image);
-    Shape.PaintOn(Painter);
+    Parent.Handle()->render(&Painter);
     return Image;
 }
 
