@@ -1,6 +1,5 @@
 #include "Controls.h"
 
-#include "DragDrop.h"
 #include "QtConvert.h"
 #include "Surface.h"
 
@@ -27,7 +26,25 @@ TRect OnParentSurface(const TControl& Control, const TRect& R)
     return Shifted(R, -Origin.X, -Origin.Y);
 }
 
+TDragService* CurrentDragService = nullptr;
+
 } // namespace
+
+TDragService::TDragService()
+{
+    CurrentDragService = this;
+}
+
+TDragService::~TDragService()
+{
+    if (CurrentDragService == this)
+        CurrentDragService = nullptr;
+}
+
+TDragService* TDragService::Current()
+{
+    return CurrentDragService;
+}
 
 TObject* TDragControlObject::Source() const
 {
@@ -42,7 +59,8 @@ TControl::TControl(TComponent* AOwner)
 
 TControl::~TControl()
 {
-    TDragManager::Instance().ControlDestroyed(this);
+    if (TDragService* Drag = TDragService::Current())
+        Drag->ControlDestroyed(this);
     if (Parent_)
         SetParent(nullptr);
     AccessibleNotify(this, acDestroyed);
@@ -124,7 +142,8 @@ void TControl::SetParentFont(bool Value)
 
 bool TControl::Dragging() const
 {
-    return TDragManager::Instance().DragControl() == this;
+    TDragService* Drag = TDragService::Current();
+    return Drag && Drag->DragControl() == this;
 }
 
 TPoint TControl::ClientOrigin() const
@@ -441,13 +460,14 @@ void TCustomControl::PaintClient(QPainter& Painter, const TRect& Rect)
 void TCustomControl::MouseDown(bool LeftButton, TPoint Point)
 {
     TGraphicControl* Target = GraphicControlAt(Point);
-    if (LeftButton && Target && Target->DragMode() == dmAutomatic)
-        TDragManager::Instance().BeginDrag(Target, ClientToScreen(Point));
+    TDragService* Drag = TDragService::Current();
+    if (Drag && LeftButton && Target && Target->DragMode() == dmAutomatic)
+        Drag->BeginDrag(Target, ClientToScreen(Point));
 }
 
 void TCustomControl::MouseMove(TShiftState Shift, TPoint Point)
 {
-    if (TDragManager::Instance().Dragging())
+    if (TDragService* Drag = TDragService::Current(); Drag && Drag->DragControl())
         return;
     if (TGraphicControl* Target = GraphicControlAt(Point))
         Target->OnMouseMove(Target, Shift, Point.X - Target->Left(), Point.Y - Target->Top());

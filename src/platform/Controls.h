@@ -34,6 +34,30 @@ private:
     TControl* Control_;
 };
 
+// The application's one drag, as far as controls take part in it: a press
+// starts it, a control that dies leaves it, a control asks whether it is the
+// one dragged. The drag manager (DragDrop) runs it and puts itself in place
+// when it is made, which every form does; until then no drag starts. Controls
+// know only this much, so the drag manager builds on them and not both ways.
+class TDragService {
+public:
+    virtual TControl* DragControl() const = 0;
+    // Starts dragging Control, pressed at the screen point Start, unless a
+    // drag already runs.
+    virtual void BeginDrag(TControl* Control, TPoint Start) = 0;
+    // A control that dies while dragged or asked ends or forgets its part.
+    virtual void ControlDestroyed(TControl* Control) = 0;
+
+    // The service in place, or null.
+    static TDragService* Current();
+
+protected:
+    TDragService();
+    virtual ~TDragService();
+    TDragService(const TDragService&) = delete;
+    TDragService& operator=(const TDragService&) = delete;
+};
+
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
 using TDragOverEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;

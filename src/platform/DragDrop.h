@@ -8,18 +8,16 @@
 // automatic drag mode starts it at once; the manager then follows the pointer,
 // asks the target under the cursor at every move, shows the drag or no-drop
 // cursor, and drops on release. Esc or the application losing the focus cancels it.
-class TDragManager {
+class TDragManager : public TDragService {
 public:
     static TDragManager& Instance();
 
     bool Dragging() const;
-    TControl* DragControl() const;
+    TControl* DragControl() const override;
     // The control under the cursor that the drag last asked, or null.
     TControl* DragTarget() const;
 
-    // Starts dragging Control, pressed at the screen point Start, unless a
-    // drag already runs.
-    void BeginDrag(TControl* Control, TPoint Start);
+    void BeginDrag(TControl* Control, TPoint Start) override;
     void CancelDrag();
     // The control under a screen point for a drop: a graphic control of a
     // window, else the window or windowed control itself; null outside.
@@ -28,15 +26,11 @@ public:
     // Pointer and keyboard input while dragging, from the event filter.
     void DragTo(TPoint ScreenPoint);
     void Drop();
-    // A control that dies while dragged or asked ends or forgets its part.
-    void ControlDestroyed(TControl* Control);
-
-    TDragManager(const TDragManager&) = delete;
-    TDragManager& operator=(const TDragManager&) = delete;
+    void ControlDestroyed(TControl* Control) override;
 
 private:
     TDragManager();
-    ~TDragManager();
+    ~TDragManager() override;
     void Finish();
     bool AskTarget(TControl* Target, TPoint ScreenPoint, TDragState State);
     void ShowCursor();

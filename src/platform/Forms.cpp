@@ -246,6 +246,8 @@ TForm::TForm(TComponent* AOwner)
 {
     Handle()->setAttribute(Qt::WA_QuitOnClose, false);
     Font()->SetColor(clWindowText);
+    // A window's controls can be dragged from the moment it exists.
+    TDragManager::Instance();
 }
 
 TForm::~TForm()
