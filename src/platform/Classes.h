@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,19 @@ public:
 
     // The class name without namespaces, as stored layouts spell it ("TShape").
     std::string ClassName() const;
+
+protected:
+    // The usual setter of a property: nothing happens when Field already
+    // holds Value; otherwise Field takes it and Announce, the owner's way of
+    // telling the change, runs.
+    template <class T, class TOwner>
+    void SetProperty(T& Field, const std::type_identity_t<T>& Value, void (TOwner::*Announce)())
+    {
+        if (Field == Value)
+            return;
+        Field = Value;
+        (static_cast<TOwner*>(this)->*Announce)();
+    }
 };
 
 // A bound callback: an object together with one of its operations. An empty

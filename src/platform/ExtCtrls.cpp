@@ -13,10 +13,7 @@ TShape::TShape(TComponent* AOwner)
 
 void TShape::SetShape(TShapeType Value)
 {
-    if (Shape_ == Value)
-        return;
-    Shape_ = Value;
-    Invalidate();
+    SetProperty(Shape_, Value, &TShape::Invalidate);
 }
 
 void TShape::Paint()
@@ -46,10 +43,7 @@ TImage::TImage(TComponent* AOwner)
 
 void TImage::SetStretch(bool Value)
 {
-    if (Stretch_ == Value)
-        return;
-    Stretch_ = Value;
-    Invalidate();
+    SetProperty(Stretch_, Value, &TImage::Invalidate);
 }
 
 void TImage::Paint()
@@ -138,18 +132,12 @@ TTimer::~TTimer()
 
 void TTimer::SetEnabled(bool Value)
 {
-    if (Enabled_ == Value)
-        return;
-    Enabled_ = Value;
-    Rearm();
+    SetProperty(Enabled_, Value, &TTimer::Rearm);
 }
 
 void TTimer::SetInterval(int Value)
 {
-    if (Interval_ == Value)
-        return;
-    Interval_ = Value;
-    Rearm();
+    SetProperty(Interval_, Value, &TTimer::Rearm);
 }
 
 void TTimer::Rearm()

@@ -110,34 +110,22 @@ std::uint32_t ColorToRGB(TColor Color)
 
 void TFont::SetName(const std::string& Value)
 {
-    if (Name_ == Value)
-        return;
-    Name_ = Value;
-    Changed();
+    SetProperty(Name_, Value, &TFont::Changed);
 }
 
 void TFont::SetHeight(int Value)
 {
-    if (Height_ == Value)
-        return;
-    Height_ = Value;
-    Changed();
+    SetProperty(Height_, Value, &TFont::Changed);
 }
 
 void TFont::SetStyle(TFontStyles Value)
 {
-    if (Style_ == Value)
-        return;
-    Style_ = Value;
-    Changed();
+    SetProperty(Style_, Value, &TFont::Changed);
 }
 
 void TFont::SetColor(TColor Value)
 {
-    if (Color_ == Value)
-        return;
-    Color_ = Value;
-    Changed();
+    SetProperty(Color_, Value, &TFont::Changed);
 }
 
 void TFont::Assign(const TFont& Source)
@@ -167,26 +155,17 @@ QFont TFont::ToQFont() const
 
 void TPen::SetColor(TColor Value)
 {
-    if (Color_ == Value)
-        return;
-    Color_ = Value;
-    Changed();
+    SetProperty(Color_, Value, &TPen::Changed);
 }
 
 void TPen::SetWidth(int Value)
 {
-    if (Width_ == Value)
-        return;
-    Width_ = Value;
-    Changed();
+    SetProperty(Width_, Value, &TPen::Changed);
 }
 
 void TPen::SetStyle(TPenStyle Value)
 {
-    if (Style_ == Value)
-        return;
-    Style_ = Value;
-    Changed();
+    SetProperty(Style_, Value, &TPen::Changed);
 }
 
 void TPen::Assign(const TPen& Source)
@@ -201,18 +180,12 @@ void TPen::Assign(const TPen& Source)
 
 void TBrush::SetColor(TColor Value)
 {
-    if (Color_ == Value)
-        return;
-    Color_ = Value;
-    Changed();
+    SetProperty(Color_, Value, &TBrush::Changed);
 }
 
 void TBrush::SetStyle(TBrushStyle Value)
 {
-    if (Style_ == Value)
-        return;
-    Style_ = Value;
-    Changed();
+    SetProperty(Style_, Value, &TBrush::Changed);
 }
 
 void TBrush::Assign(const TBrush& Source)

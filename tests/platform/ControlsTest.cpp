@@ -4,6 +4,7 @@
 #include "platform/StdCtrls.h"
 
 #include <QApplication>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +112,40 @@ TEST_F(Surface, RepaintMarksOnlyWhatChanged)
 
     S->SetTag(7);
     EXPECT_TRUE(Form.TakeInvalidated().empty());
+}
+
+TEST(GraphicsObject, AnnouncesANewValueOnceAndTheSameValueNever)
+{
+    struct TCount : TObject {
+        int Calls = 0;
+        void Changed(TObject*) { ++Calls; }
+    };
+    TFont Font;
+    TPen Pen;
+    TBrush Brush;
+    struct TCase {
+        const char* Name;
+        TGraphicsObject* Object;
+        std::function<void()> SetNew;
+    };
+    const TCase Cases[] = {
+        { "font name", &Font, [&] { Font.SetName("Courier"); } },
+        { "font height", &Font, [&] { Font.SetHeight(-20); } },
+        { "font style", &Font, [&] { Font.SetStyle(fsBold); } },
+        { "font colour", &Font, [&] { Font.SetColor(clRed); } },
+        { "pen colour", &Pen, [&] { Pen.SetColor(clRed); } },
+        { "pen width", &Pen, [&] { Pen.SetWidth(3); } },
+        { "pen style", &Pen, [&] { Pen.SetStyle(psClear); } },
+        { "brush colour", &Brush, [&] { Brush.SetColor(clRed); } },
+        { "brush style", &Brush, [&] { Brush.SetStyle(bsClear); } },
+    };
+    for (const auto& C : Cases) {
+        TCount Count;
+        C.Object->OnChange = TNotifyEvent(&Count, &TCount::Changed);
+        C.SetNew();
+        C.SetNew();
+        EXPECT_EQ(Count.Calls, 1) << C.Name;
+    }
 }
 
 TEST_F(Surface, MovedShapeLeavesBackgroundBehind)
