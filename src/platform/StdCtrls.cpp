@@ -94,19 +94,24 @@ TButton::TButton(TComponent* AOwner)
     SetBounds(0, 0, 75, 25);
 }
 
+QPushButton* TButton::Widget() const
+{
+    return static_cast<QPushButton*>(Handle());
+}
+
 std::string TButton::Caption() const
 {
-    return static_cast<QPushButton*>(Handle())->text().toStdString();
+    return Widget()->text().toStdString();
 }
 
 void TButton::SetCaption(const std::string& Value)
 {
-    static_cast<QPushButton*>(Handle())->setText(QString::fromStdString(Value));
+    Widget()->setText(QString::fromStdString(Value));
 }
 
 void TButton::Click()
 {
-    static_cast<QPushButton*>(Handle())->click();
+    Widget()->click();
 }
 
 TMemo::TMemo(TComponent* AOwner)
@@ -121,10 +126,15 @@ TMemo::TMemo(TComponent* AOwner)
     SetColor(clWindow);
 }
 
+QPlainTextEdit* TMemo::Widget() const
+{
+    return static_cast<QPlainTextEdit*>(Handle());
+}
+
 TStrings TMemo::Lines() const
 {
     TStrings Result;
-    const QString Text = static_cast<QPlainTextEdit*>(Handle())->toPlainText();
+    const QString Text = Widget()->toPlainText();
     for (const QString& Line : Text.split(QLatin1Char('\n')))
         Result.Add(Line.toStdString());
     return Result;
@@ -135,7 +145,7 @@ void TMemo::SetLines(const TStrings& Value)
     QStringList Lines;
     for (const auto& Line : Value.Lines())
         Lines << QString::fromStdString(Line);
-    static_cast<QPlainTextEdit*>(Handle())->setPlainText(Lines.join(QLatin1Char('\n')));
+    Widget()->setPlainText(Lines.join(QLatin1Char('\n')));
 }
 
 void TMemo::SetColor(TColor Value)
@@ -161,7 +171,7 @@ void TMemo::ApplyColors()
 void TMemo::SetScrollBars(TScrollStyle Value)
 {
     ScrollBars_ = Value;
-    auto* Edit = static_cast<QPlainTextEdit*>(Handle());
+    QPlainTextEdit* Edit = Widget();
     bool Vertical = Value == ssVertical || Value == ssBoth;
     bool Horizontal = Value == ssHorizontal || Value == ssBoth;
     Edit->setVerticalScrollBarPolicy(Vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -171,7 +181,7 @@ void TMemo::SetScrollBars(TScrollStyle Value)
 void TMemo::SetWordWrap(bool Value)
 {
     WordWrap_ = Value;
-    static_cast<QPlainTextEdit*>(Handle())->setLineWrapMode(
+    Widget()->setLineWrapMode(
         Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
@@ -182,21 +192,26 @@ TStaticText::TStaticText(TComponent* AOwner)
     SetBounds(0, 0, 65, 17);
 }
 
+QLabel* TStaticText::Widget() const
+{
+    return static_cast<QLabel*>(Handle());
+}
+
 std::string TStaticText::Caption() const
 {
-    return static_cast<QLabel*>(Handle())->text().toStdString();
+    return Widget()->text().toStdString();
 }
 
 void TStaticText::SetCaption(const std::string& Value)
 {
-    static_cast<QLabel*>(Handle())->setText(QString::fromStdString(Value));
+    Widget()->setText(QString::fromStdString(Value));
 }
 
 void TStaticText::SetAlignment(TAlignment Value)
 {
     Alignment_ = Value;
     Qt::Alignment A = Value == taCenter ? Qt::AlignHCenter : Value == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
-    static_cast<QLabel*>(Handle())->setAlignment(A | Qt::AlignTop);
+    Widget()->setAlignment(A | Qt::AlignTop);
 }
 
 void TStaticText::Click()

@@ -4,6 +4,10 @@
 
 #include <string>
 
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
@@ -42,6 +46,9 @@ public:
     void Click();
 
     TNotifyEvent OnClick;
+
+private:
+    QPushButton* Widget() const;
 };
 
 class TMemo : public TWinControl {
@@ -61,6 +68,7 @@ protected:
     void FontChanged() override;
 
 private:
+    QPlainTextEdit* Widget() const;
     void ApplyColors();
 
     TColor Color_ = clWindow;
@@ -86,6 +94,7 @@ protected:
     void ParentColorChanged() override { ApplyColors(); }
 
 private:
+    QLabel* Widget() const;
     // The text shows on its parent's colour, filled in by the control itself
     // so that the pair can be resolved together.
     void ApplyColors();
