@@ -19,6 +19,8 @@ public:
     static TNozzle* CreateFromShape(std::int32_t Id, TShape* Shape) { return new TNozzle(Id, Shape); }
 
     const std::string& IdText() const { return IdText_; }
+    // The square, and the number's box where it overhangs the square.
+    TRect PaintRect() const override;
 
     // A screen reader hears "Nozzle N" and whether it is firing.
     std::string AccessibleDescription() const override { return IsOn ? "firing" : "idle"; }
@@ -35,6 +37,8 @@ protected:
 
 private:
     void IsOnChanged();
+    // The number's box on the window while it is shown, else empty.
+    TRect IdBox() const;
 
     std::string IdText_;
 };

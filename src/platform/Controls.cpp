@@ -83,7 +83,7 @@ void TControl::BoundsChanged(const TRect& Old)
 {
     if (Parent_ && Visible_) {
         Parent_->InvalidateRect(Old);
-        Parent_->InvalidateRect(BoundsRect());
+        Parent_->InvalidateRect(PaintRect());
     }
     if (Parent_ && Align_ == alNone)
         Parent_->ControlsChanged();
@@ -111,7 +111,7 @@ void TControl::SetVisible(bool Value)
         AccessibleChanged(acHidden);
     Visible_ = Value;
     if (Parent_) {
-        Parent_->InvalidateRect(BoundsRect());
+        Parent_->InvalidateRect(PaintRect());
         if (Align_ == alNone)
             Parent_->ControlsChanged();
     }
@@ -180,7 +180,7 @@ void TControl::SetAccessibleName(const std::string& Value)
 void TControl::Invalidate()
 {
     if (Parent_ && Visible_)
-        Parent_->InvalidateRect(BoundsRect());
+        Parent_->InvalidateRect(PaintRect());
 }
 
 TGraphicControl::TGraphicControl(TComponent* AOwner)

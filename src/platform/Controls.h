@@ -106,8 +106,11 @@ public:
     TPoint ScreenToClient(TPoint Point) const;
     TPoint ClientToScreen(TPoint Point) const;
 
-    // Marks the control's rectangle on its parent as needing paint.
+    // Marks the control's paint rectangle on its parent as needing paint.
     virtual void Invalidate();
+    // The area of its parent the control paints on: its rectangle, unless it
+    // draws past it.
+    virtual TRect PaintRect() const { return BoundsRect(); }
 
     // What assistive technology is told about the control. A name set here
     // is used in place of the one the kind of control gives itself.

@@ -2,6 +2,10 @@
 #include "UNozzle.h"
 #include "platform/Forms.h"
 
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +67,27 @@ struct TPaintProbe {
         }
     }
 };
+
+// What the screen shows of the window: the last paints, not a fresh render.
+QImage OnScreen(TForm& Form)
+{
+    QWidget* W = Form.Handle();
+    return W->screen()->grabWindow(W->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The union of the marked rectangles holds R.
+bool CoveredBy(const std::vector<TRect>& Marked, const TRect& R)
+{
+    for (int Y = R.Top; Y < R.Bottom; ++Y)
+        for (int X = R.Left; X < R.Right; ++X) {
+            bool In = false;
+            for (const auto& M : Marked)
+                In = In || M.Contains({ X, Y });
+            if (!In)
+                return false;
+        }
+    return true;
+}
 
 int DarkPixelsIn(const QImage& Shot, const TRect& R)
 {
@@ -284,4 +309,57 @@ TEST(Nozzle, LaterNozzleIsOnTop)
     EXPECT_EQ(Hex(PixelAt(Shot, 58, 42)), Hex(Rgb(clBlue)));
     EXPECT_EQ(Form.GraphicControlAt({ 58, 42 }), Second);
     EXPECT_EQ(Form.GraphicControlAt({ 45, 42 }), First);
+}
+
+// In a window font large enough, the number's box overhangs its nozzle. A
+// repaint shows only what it marked, so the box must be marked with the
+// square to be drawn whole at the nozzle's new place; what it leaves at the
+// old place stays until that is repainted. What the window shows is read
+// from the screen after the paint, not rendered afresh.
+TEST(Nozzle, NumberWiderThanItsNozzleIsDrawnWhole)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TNozzle*)> Change;
+        // What a part of the box left unpainted would show.
+        TColor Stale;
+    };
+    const TCase Cases[] = {
+        { "moved", [](TNozzle* N) { N->SetLeft(130); }, Ground },
+        { "refilled", [](TNozzle* N) { N->Brush()->SetColor(clBlue); }, Tan },
+    };
+    for (const auto& C : Cases) {
+        TPlanForm Form;
+        Form.Font()->SetHeight(-40);
+        TNozzle* N = TNozzle::CreateFromShape(10, Form.AddTemplate("Shape1", 40, 60));
+        Form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.Handle()));
+        QCoreApplication::processEvents();
+        int W = Form.Canvas()->TextWidth("10");
+        int H = Form.Canvas()->TextHeight("10");
+        ASSERT_GT(W, N->Width() + 10) << "the box overhangs on both sides";
+        auto BoxOf = [&] { return Bounds(N->Left() + (N->Width() - W) / 2, N->Top() + (N->Height() - H) / 2, W, H); };
+        auto BoxShown = [&](const QImage& Shown, TColor Stale, const TRect& Part) {
+            for (int Y = Part.Top; Y < Part.Bottom; ++Y)
+                for (int X = Part.Left; X < Part.Right; ++X)
+                    if (PixelAt(Shown, X, Y) == Rgb(Stale))
+                        return false;
+            return true;
+        };
+        TRect OldLeftOverhang { BoxOf().Left, BoxOf().Top, N->Left(), BoxOf().Bottom };
+
+        Form.TakeInvalidated();
+        C.Change(N);
+        TRect Box = BoxOf();
+        EXPECT_TRUE(CoveredBy(Form.TakeInvalidated(), Box)) << C.Name << ": the box is marked";
+        QCoreApplication::processEvents();
+        QImage Shown = OnScreen(Form);
+        TRect Square = N->BoundsRect();
+        EXPECT_TRUE(BoxShown(Shown, C.Stale, { Box.Left, Box.Top, Square.Left, Box.Bottom })) << C.Name << ": left of the square";
+        EXPECT_TRUE(BoxShown(Shown, C.Stale, { Square.Right, Box.Top, Box.Right, Box.Bottom })) << C.Name << ": right of it";
+        EXPECT_TRUE(BoxShown(Shown, C.Stale, { Box.Left, Box.Top, Box.Right, Square.Top })) << C.Name << ": above it";
+        if (N->Left() != 40) {
+            EXPECT_TRUE(BoxShown(Shown, Ground, OldLeftOverhang)) << C.Name << ": the old overhang is not repainted";
+        }
+    }
 }
