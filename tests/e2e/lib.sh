@@ -9,6 +9,8 @@
 #                                       starts $JETTORA_BIN (or BINARY), output
 #                                       in $E2E_APP_OUT and $E2E_APP_ERR
 #   WID=$(e2e_wait_window REGEX)        first visible window whose name matches
+#   e2e_app_env                         E2E_APP_ENV: the program's environment,
+#                                       as a command to put before another
 #   e2e_wait_app_exit [SECONDS]         sets E2E_APP_STATUS; a sanitizer report
 #                                       in the program's output fails
 #   e2e_poll SECONDS COMMAND...         retries COMMAND until it succeeds
@@ -202,15 +204,23 @@ e2e_start_app() {
     [[ $# -gt 0 ]] && shift
     [[ -x "$Binary" ]] || e2e_fail "no program to start: set JETTORA_BIN or pass the binary"
 
-    local Unset=() Name
+    e2e_app_env
+    "${E2E_APP_ENV[@]}" "${Assignments[@]}" "$Binary" "$@" >"$E2E_APP_OUT" 2>"$E2E_APP_ERR" &
+    E2E_APP_PID=$!
+}
+
+# e2e_app_env: sets E2E_APP_ENV to an env command that gives what follows it
+# the program's environment, so that a helper sees the fonts and colours the
+# program sees. The program's own process id stays that of the command.
+e2e_app_env() {
+    local Name
+    E2E_APP_ENV=(env)
     for Name in $(compgen -e | grep -E '^(LC_|LANGUAGE$)'); do
-        Unset+=(-u "$Name")
+        E2E_APP_ENV+=(-u "$Name")
     done
     local Runtime="$E2E_TMP/runtime"
     mkdir -p -m 0700 "$Runtime"
-    env "${Unset[@]}" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$Runtime" \
-        "${Assignments[@]}" "$Binary" "$@" >"$E2E_APP_OUT" 2>"$E2E_APP_ERR" &
-    E2E_APP_PID=$!
+    E2E_APP_ENV+=(LANG=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$Runtime")
 }
 
 e2e_find_window() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Firing runs in real time. A click on Start switches nozzle 1 on a second
 # later and then follows the program's fixed sequence, one switch a second,
-# the average label changing with it; Stop lets the waiting switch happen
+# the average label reading the run's average after each; Stop lets the waiting switch happen
 # and then nothing more moves. A fresh program starts a run from the
 # keyboard alone, and closing it during a run ends it with status 0 once the
 # waiting switch is done.
@@ -29,9 +29,9 @@ States=(iiiiiiiiii fiiiiiiiii iiiiiiiiii iiiiiiiifi iifiiiiifi iiiiiiiifi iiiiii
 Labels=("Avg. Nbr On: 0.00" "Avg. Nbr. On:  1.00" "Avg. Nbr. On:  0.50" "Avg. Nbr. On:  0.67"
     "Avg. Nbr. On:  1.00" "Avg. Nbr. On:  1.00" "Avg. Nbr. On:  1.17" "Avg. Nbr. On:  1.43")
 
-# A switch shows no sooner than this after what started its wait, and no
-# later than the second bound.
-SoonestMs=900
+# A switch shows no sooner than a second after what started its wait, and
+# no later than the second bound.
+SoonestMs=1000
 LatestMs=2000
 
 describe() {
@@ -94,6 +94,7 @@ open_window() {
     read -r X Y < <(e2e_client_origin "$Wid")
     e2e_poll "$E2E_TIMEOUT" idle_and_painted \
         || e2e_fail "the window never showed ten idle nozzles ($(describe "$State"))"
+    label_reads start 0 || e2e_fail "the new window's label does not read \"${Labels[0]}\""
     e2e_poll "$E2E_TIMEOUT" is_active || e2e_fail "the window never became active"
     LabelSeen=("$Label")
 }
@@ -129,14 +130,37 @@ await_switch() {
     TriggerHi="$ShotEnd"
 }
 
+# render_labels: the label as the window paints each text of Labels, from
+# the layer itself on this display, in label0.ppm, label1.ppm ...
+render_labels() {
+    [[ -x "${JETTORA_LABEL_PIXELS:-}" ]] || e2e_fail "no label renderer: set JETTORA_LABEL_PIXELS"
+    mkdir -p "$(e2e_path labels)"
+    e2e_app_env
+    printf '%s\n' "${Labels[@]}" | "${E2E_APP_ENV[@]}" "$JETTORA_LABEL_PIXELS" "$(e2e_path labels)" "$LabelWidth" "$LabelHeight" \
+        || e2e_fail "cannot render the label's texts"
+}
+
+# label_reads SHOT N: the label in the screenshot SHOT shows the text of
+# Labels[N], pixel for pixel as the layer renders it.
+label_reads() {
+    local Shot Differ
+    Shot="$(e2e_path "$1.ppm")"
+    convert "$Shot" -crop "${LabelWidth}x$LabelHeight+$((X + LabelLeft))+$((Y + LabelTop))" +repage \
+        "$(e2e_path "$1-label.ppm")" || e2e_fail "cannot cut the label out of $1"
+    Differ="$(compare -metric AE "$(e2e_path "$1-label.ppm")" "$(e2e_path "labels/label$2.ppm")" null: 2>&1)" || true
+    [[ "$Differ" == 0 ]]
+}
+
 # read_label N: a moment after switch N, when its repaint is surely complete,
-# the label's pixels are the same as after every other switch that reads
-# the same text, and differ from those after every switch that does not.
+# the label reads the text the run's average gives, is the same as after
+# every other switch that reads the same text, and differs from those after
+# every switch that does not.
 read_label() {
     local N="$1" J
     sleep 0.1
     snap "label$N"
     [[ "$State" == "${States[N]}" ]] || e2e_fail "after switch $N the nozzles moved on to $(describe "$State")"
+    label_reads "label$N" "$N" || e2e_fail "after switch $N the label does not read \"${Labels[N]}\""
     LabelSeen[N]="$Label"
     for ((J = 0; J < N; J++)); do
         if [[ "${Labels[J]}" == "${Labels[N]}" ]]; then
@@ -150,6 +174,7 @@ read_label() {
 }
 
 e2e_start_x
+render_labels
 
 # Pointer: Start, six switches, Stop during the seventh one's wait.
 open_window
