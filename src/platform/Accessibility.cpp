@@ -180,7 +180,7 @@ public:
     }
 
 private:
-    TCustomControl* Control() const { return static_cast<TSurface*>(widget())->Control(); }
+    TCustomControl* Control() const { return dynamic_cast<TCustomControl*>(TWinControl::FromWidget(widget())); }
 
     std::vector<TGraphicControl*> Graphics() const
     {

@@ -416,12 +416,14 @@ void TWinControl::Realign()
 TCustomControl::TCustomControl(TComponent* AOwner)
     : TWinControl(AOwner)
 {
+    InstallAccessibleSurfaces();
     SetHandle(new TSurface(this));
 }
 
 TCustomControl::TCustomControl(TComponent* AOwner, TSurface* Surface)
     : TWinControl(AOwner)
 {
+    InstallAccessibleSurfaces();
     SetHandle(Surface);
 }
 
@@ -440,8 +442,11 @@ void TCustomControl::FontChanged()
     Canvas_.Font()->Assign(*Font());
 }
 
-void TCustomControl::PaintClient(QPainter& Painter, const TRect& Rect)
+// The surface speaks in its own coordinates; the client area it shows starts
+// at the scroll origin.
+void TCustomControl::PaintSurface(QPainter& Painter, const TRect& SurfaceRect)
 {
+    const TRect Rect = Shifted(SurfaceRect, ScrollOrigin().X, ScrollOrigin().Y);
     Canvas_.Bind(&Painter, { -ScrollOrigin().X, -ScrollOrigin().Y }, {});
     Canvas_.Brush()->SetColor(Color_);
     Canvas_.Brush()->SetStyle(bsSolid);
@@ -457,16 +462,18 @@ void TCustomControl::PaintClient(QPainter& Painter, const TRect& Rect)
     Canvas_.Unbind();
 }
 
-void TCustomControl::MouseDown(bool LeftButton, TPoint Point)
+void TCustomControl::SurfaceMouseDown(bool LeftButton, TPoint SurfacePoint)
 {
+    const TPoint Point { SurfacePoint.X + ScrollOrigin().X, SurfacePoint.Y + ScrollOrigin().Y };
     TGraphicControl* Target = GraphicControlAt(Point);
     TDragService* Drag = TDragService::Current();
     if (Drag && LeftButton && Target && Target->DragMode() == dmAutomatic)
         Drag->BeginDrag(Target, ClientToScreen(Point));
 }
 
-void TCustomControl::MouseMove(TShiftState Shift, TPoint Point)
+void TCustomControl::SurfaceMouseMove(TShiftState Shift, TPoint SurfacePoint)
 {
+    const TPoint Point { SurfacePoint.X + ScrollOrigin().X, SurfacePoint.Y + ScrollOrigin().Y };
     if (TDragService* Drag = TDragService::Current(); Drag && Drag->DragControl())
         return;
     if (TGraphicControl* Target = GraphicControlAt(Point))

@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "Classes.h"
 #include "Graphics.h"
+#include "SurfaceClient.h"
 #include "UITypes.h"
 
 #include <memory>
@@ -247,7 +248,7 @@ private:
 // A windowed control with a client surface of its own, on which it paints its
 // graphic controls and through which they get the mouse.
 class TSurface;
-class TCustomControl : public TWinControl {
+class TCustomControl : public TWinControl, protected TSurfaceClient {
 public:
     explicit TCustomControl(TComponent* AOwner);
 
@@ -262,12 +263,12 @@ protected:
     void FontChanged() override;
 
 private:
-    friend class TSurface;
-    // Paints the background, then the graphic controls that meet Rect.
-    void PaintClient(QPainter& Painter, const TRect& Rect);
-    // Mouse input on the client surface, in client coordinates.
-    void MouseDown(bool LeftButton, TPoint Point);
-    void MouseMove(TShiftState Shift, TPoint Point);
+    // Paints the background, then the graphic controls that meet the area.
+    void PaintSurface(QPainter& Painter, const TRect& SurfaceRect) override;
+    // Mouse input on the client surface, handed on in client coordinates.
+    void SurfaceMouseDown(bool LeftButton, TPoint SurfacePoint) override;
+    void SurfaceMouseMove(TShiftState Shift, TPoint SurfacePoint) override;
+    void SurfaceResized() override { Realign(); }
 
     TColor Color_ = clBtnFace;
     TCanvas Canvas_;

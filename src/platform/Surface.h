@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include "SurfaceClient.h"
 
-class TCustomControl;
+#include <QWidget>
 
 // The Qt widget behind a custom control: it hands paint and mouse events to
 // the control, which paints its graphic controls and routes presses to them.
 class TSurface : public QWidget {
 public:
-    explicit TSurface(TCustomControl* Control, QWidget* Parent = nullptr);
-
-    TCustomControl* Control() const { return Control_; }
+    explicit TSurface(TSurfaceClient* Client, QWidget* Parent = nullptr);
 
     // For tests and measurements only.
     // Area painted since the last call, in pixels.
@@ -24,6 +22,6 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    TCustomControl* Control_;
+    TSurfaceClient* Client_;
     qint64 PaintedPixels_ = 0;
 };

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Classes.h"
+#include "UITypes.h"
+
+class QPainter;
+
+// What a surface widget hands on to the control it stands for: its paint,
+// its mouse input and its size, in the surface's own coordinates (a scrolled
+// control shows its client area from its scroll origin on). The surface
+// knows no more of controls than this, so controls build on it and not both
+// ways.
+// The names are the surface's own, so that a program's handler called, say,
+// MouseMove hides none of them.
+class TSurfaceClient {
+public:
+    // Paints the area Rect of the client surface.
+    virtual void PaintSurface(QPainter& Painter, const TRect& Rect) = 0;
+    virtual void SurfaceMouseDown(bool LeftButton, TPoint Point) = 0;
+    virtual void SurfaceMouseMove(TShiftState Shift, TPoint Point) = 0;
+    virtual void SurfaceResized() = 0;
+
+protected:
+    ~TSurfaceClient() = default;
+};
