@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <initializer_list>
+#include <utility>
 
 // Conversions between the layer's values and Qt's, for the layer's own
 // sources only.
@@ -50,17 +52,11 @@ inline Qt::CursorShape ToQtCursor(TCursor Cursor)
 inline TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons)
 {
     TShiftState S = 0;
-    if (Modifiers & Qt::ShiftModifier)
-        S |= ssShift;
-    if (Modifiers & Qt::ControlModifier)
-        S |= ssCtrl;
-    if (Modifiers & Qt::AltModifier)
-        S |= ssAlt;
-    if (Buttons & Qt::LeftButton)
-        S |= ssLeft;
-    if (Buttons & Qt::RightButton)
-        S |= ssRight;
-    if (Buttons & Qt::MiddleButton)
-        S |= ssMiddle;
+    for (auto [Key, Flag] : { std::pair { Qt::ShiftModifier, ssShift }, { Qt::ControlModifier, ssCtrl }, { Qt::AltModifier, ssAlt } })
+        if (Modifiers & Key)
+            S |= Flag;
+    for (auto [Button, Flag] : { std::pair { Qt::LeftButton, ssLeft }, { Qt::RightButton, ssRight }, { Qt::MiddleButton, ssMiddle } })
+        if (Buttons & Button)
+            S |= Flag;
     return S;
 }

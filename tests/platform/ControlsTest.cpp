@@ -4,6 +4,7 @@
 #include "platform/StdCtrls.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -145,6 +146,40 @@ TEST(GraphicsObject, AnnouncesANewValueOnceAndTheSameValueNever)
         C.SetNew();
         C.SetNew();
         EXPECT_EQ(Count.Calls, 1) << C.Name;
+    }
+}
+
+TEST_F(Surface, MouseMoveReachesTheControlUnderItWithKeysAndButtonsHeld)
+{
+    struct TMove : TObject {
+        TObject* Sender = nullptr;
+        TShiftState Shift = 0;
+        TPoint At;
+        void Moved(TObject* S, TShiftState Sh, int X, int Y) { Sender = S, Shift = Sh, At = { X, Y }; }
+    } Seen;
+    auto* S = AddShape(10, 20, Tan);
+    S->OnMouseMove = TMouseMoveEvent(&Seen, &TMove::Moved);
+    Form.OnMouseMove = TMouseMoveEvent(&Seen, &TMove::Moved);
+    struct TCase {
+        QPoint At;
+        Qt::MouseButtons Buttons;
+        Qt::KeyboardModifiers Keys;
+        TObject* Sender;
+        TShiftState Shift;
+        TPoint Local;
+    } Cases[] = {
+        { { 15, 25 }, Qt::LeftButton, Qt::ShiftModifier, S, ssLeft | ssShift, { 5, 5 } },
+        { { 15, 25 }, Qt::RightButton | Qt::MiddleButton, Qt::ControlModifier | Qt::AltModifier, S,
+            ssRight | ssMiddle | ssCtrl | ssAlt, { 5, 5 } },
+        { { 100, 90 }, Qt::NoButton, Qt::NoModifier, &Form, 0, { 100, 90 } },
+    };
+    for (const auto& C : Cases) {
+        QMouseEvent Move(QEvent::MouseMove, QPointF(C.At), QPointF(Form.Handle()->mapToGlobal(C.At)), Qt::NoButton,
+            C.Buttons, C.Keys);
+        QApplication::sendEvent(Form.Handle(), &Move);
+        EXPECT_EQ(Seen.Sender, C.Sender) << C.At.x();
+        EXPECT_EQ(Seen.Shift, C.Shift) << C.At.x();
+        EXPECT_EQ(Seen.At, C.Local) << C.At.x();
     }
 }
 
