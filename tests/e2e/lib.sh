@@ -28,6 +28,11 @@
 # then stops the script too. Relative file names are kept in the run's
 # scratch directory, which is left behind (and named) when a script fails.
 
+# Left and top of nozzles 1 to 10 in the window's client area, as the
+# layout places them; index 0 is unused, as in the window's own table.
+NozzleLeft=(- 216 424 496 320 144 326 396 368 276 250)
+NozzleTop=(- 136 128 352 488 352 208 266 358 356 266)
+
 E2E_TIMEOUT="${E2E_TIMEOUT:-20}"
 E2E_SCREEN_WIDTH="${E2E_SCREEN_WIDTH:-1280}"
 E2E_SCREEN_HEIGHT="${E2E_SCREEN_HEIGHT:-800}"

@@ -11,8 +11,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 Fixtures="$(cd "$(dirname "${BASH_SOURCE[0]}")/../fixtures/look" && pwd)"
 Title='^Jettora  Version 2\.0$'
-NozzleLeft=(- 216 424 496 320 144 326 396 368 276 250)
-NozzleTop=(- 136 128 352 488 352 208 266 358 356 266)
 Why=""
 
 # legibility FILE X Y W H: prints the contrast ratio of the text in the

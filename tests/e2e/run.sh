@@ -14,9 +14,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 Title='^Jettora  Version 2\.0$'
 Idle=206,177,77
 Firing=0,0,255
-# Left and top of nozzles 1 to 10 in the window's client area.
-NozzleLeft=(- 216 424 496 320 144 326 396 368 276 250)
-NozzleTop=(- 136 128 352 488 352 208 266 358 356 266)
 # The average label, wide enough for any value it shows.
 LabelWidth=160
 LabelLeft=664

@@ -16,9 +16,6 @@ Tan=206,177,77
 Blue=0,0,255
 Black=0,0,0
 PaleYellow=255,255,221
-# Left and top of nozzles 1 to 10 in the window's content area.
-NozzleLeft=(- 216 424 496 320 144 326 396 368 276 250)
-NozzleTop=(- 136 128 352 488 352 208 266 358 356 266)
 # Out of the way of every pixel read: grim draws the pointer into the shots.
 ParkX=1500
 ParkY=700

@@ -10,9 +10,6 @@ Title='Jettora  Version 2.0'
 Idle=206,177,77
 Outline=0,0,0
 PaleYellow=255,255,221
-# Left and top of nozzles 1 to 10 in the window's client area.
-NozzleLeft=(- 216 424 496 320 144 326 396 368 276 250)
-NozzleTop=(- 136 128 352 488 352 208 266 358 356 266)
 
 e2e_start_x
 e2e_start_app
