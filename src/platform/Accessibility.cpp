@@ -268,15 +268,22 @@ void SendBoundsOverAtSpi(QAccessibleInterface* Interface)
 
 } // namespace
 
-void InstallAccessibleSurfaces()
+TAccessibility& TAccessibility::Instance()
+{
+    static TAccessibility Accessibility;
+    return Accessibility;
+}
+
+TAccessibility::TAccessibility()
 {
     // Qt asks the factory installed last first, and Qt's own widget factory
     // comes with the application object: this one must follow it.
-    static const bool Installed = (QAccessible::installFactory(SurfaceFactory), true);
-    (void)Installed;
+    QAccessible::installFactory(SurfaceFactory);
 }
 
-void AccessibleNotify(TControl* Control, TAccessibleChange Change)
+TAccessibility::~TAccessibility() = default;
+
+void TAccessibility::Notify(TControl* Control, TAccessibleChange Change)
 {
     if (Change == acDestroyed) {
         auto It = Registered().find(Control);

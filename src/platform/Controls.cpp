@@ -27,6 +27,7 @@ TRect OnParentSurface(const TControl& Control, const TRect& R)
 }
 
 TDragService* CurrentDragService = nullptr;
+TAccessibleService* CurrentAccessibleService = nullptr;
 
 } // namespace
 
@@ -46,6 +47,22 @@ TDragService* TDragService::Current()
     return CurrentDragService;
 }
 
+TAccessibleService::TAccessibleService()
+{
+    CurrentAccessibleService = this;
+}
+
+TAccessibleService::~TAccessibleService()
+{
+    if (CurrentAccessibleService == this)
+        CurrentAccessibleService = nullptr;
+}
+
+TAccessibleService* TAccessibleService::Current()
+{
+    return CurrentAccessibleService;
+}
+
 TObject* TDragControlObject::Source() const
 {
     return Control_;
@@ -63,7 +80,7 @@ TControl::~TControl()
         Drag->ControlDestroyed(this);
     if (Parent_)
         SetParent(nullptr);
-    AccessibleNotify(this, acDestroyed);
+    AccessibleChanged(acDestroyed);
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -175,6 +192,12 @@ void TControl::SetAccessibleName(const std::string& Value)
         return;
     AccessibleName_ = Value;
     AccessibleChanged(acName);
+}
+
+void TControl::AccessibleChanged(TAccessibleChange Change)
+{
+    if (TAccessibleService* Accessible = TAccessibleService::Current())
+        Accessible->Notify(this, Change);
 }
 
 void TControl::Invalidate()
@@ -416,14 +439,12 @@ void TWinControl::Realign()
 TCustomControl::TCustomControl(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    InstallAccessibleSurfaces();
     SetHandle(new TSurface(this));
 }
 
 TCustomControl::TCustomControl(TComponent* AOwner, TSurface* Surface)
     : TWinControl(AOwner)
 {
-    InstallAccessibleSurfaces();
     SetHandle(Surface);
 }
 

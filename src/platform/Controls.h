@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Accessibility.h"
 #include "Classes.h"
 #include "Graphics.h"
 #include "SurfaceClient.h"
@@ -17,6 +16,27 @@ class TControl;
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// What a control is to a screen reader.
+enum TAccessibleRole {
+    arClient,     // nothing more specific: a plain area
+    arGraphic,    // a picture or drawn shape
+    arStaticText, // text to be read, not edited
+};
+
+// Whether the control has an on/off state a screen reader speaks.
+enum TAccessibleCheck { ckNone, ckUnchecked, ckChecked };
+
+// What changed about a control, to be announced.
+enum TAccessibleChange {
+    acName,
+    acDescription,
+    acState,
+    acBounds,
+    acShown,   // became visible, or joined a parent while visible
+    acHidden,  // about to stop being shown, or to leave its parent
+    acDestroyed,
+};
 
 // What a drag carries. The layer makes one for a control's drag when its
 // OnStartDrag leaves the object unset.
@@ -57,6 +77,27 @@ protected:
     virtual ~TDragService();
     TDragService(const TDragService&) = delete;
     TDragService& operator=(const TDragService&) = delete;
+};
+
+// What assistive technology (screen readers, on Linux over AT-SPI) hears of
+// the controls, as far as controls take part in it: a control tells of each
+// change to what it says about itself. The accessibility unit presents the
+// controls and puts itself in place when it is made, which every form does;
+// until then nothing is told. Controls know only this much, so the
+// accessibility unit builds on them and not both ways.
+class TAccessibleService {
+public:
+    // Announces the change to assistive technology, when one is listening.
+    virtual void Notify(TControl* Control, TAccessibleChange Change) = 0;
+
+    // The service in place, or null.
+    static TAccessibleService* Current();
+
+protected:
+    TAccessibleService();
+    virtual ~TAccessibleService();
+    TAccessibleService(const TAccessibleService&) = delete;
+    TAccessibleService& operator=(const TAccessibleService&) = delete;
 };
 
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
@@ -131,7 +172,7 @@ protected:
     virtual void BoundsChanged(const TRect& Old);
     virtual std::string DefaultAccessibleName() const { return {}; }
     // Tells assistive technology that what it was told has changed.
-    void AccessibleChanged(TAccessibleChange Change) { AccessibleNotify(this, Change); }
+    void AccessibleChanged(TAccessibleChange Change);
 
 private:
     friend class TWinControl;

@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "Accessibility.h"
 #include "DragDrop.h"
 #include "QtConvert.h"
 #include "StartupLog.h"
@@ -246,8 +247,10 @@ TForm::TForm(TComponent* AOwner)
 {
     Handle()->setAttribute(Qt::WA_QuitOnClose, false);
     Font()->SetColor(clWindowText);
-    // A window's controls can be dragged from the moment it exists.
+    // A window's controls can be dragged, and are presented to assistive
+    // technology, from the moment it exists.
     TDragManager::Instance();
+    TAccessibility::Instance();
 }
 
 TForm::~TForm()
