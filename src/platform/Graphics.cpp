@@ -4,11 +4,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPalette>
 
 #include <algorithm>
 #include <limits>
@@ -21,22 +19,6 @@ QString FamilyFor(const std::string& Name)
     if (Name == "MS Sans Serif" || Name == "Tahoma" || Name == "Arial")
         return QStringLiteral("DejaVu Sans");
     return QString::fromStdString(Name);
-}
-
-bool IsSystemColor(TColor Color)
-{
-    return Color & 0x80000000u;
-}
-
-// The light scheme the stored layouts are drawn in, which is also the
-// default palette of the desktop.
-TColor LightSchemeColor(TColor Color)
-{
-    switch (Color) {
-    case clBtnFace: return RGB(239, 239, 239);
-    case clWindow: return clWhite;
-    default: return clBlack;
-    }
 }
 
 // Device pixels to a pixel of the layout: more than one on a high-density
@@ -85,28 +67,6 @@ void DrawScaledShape(QPainter& Painter, const TPen& Pen, const TBrush& Brush, co
 }
 
 } // namespace
-
-TColor ColorPairedWith(TColor Color, TColor Other)
-{
-    return IsSystemColor(Color) && !IsSystemColor(Other) ? LightSchemeColor(Color) : Color;
-}
-
-std::uint32_t ColorToRGB(TColor Color)
-{
-    if (IsSystemColor(Color)) {
-        QPalette Palette = QGuiApplication::palette();
-        QColor C;
-        switch (Color) {
-        case clBtnFace: C = Palette.color(QPalette::Button); break;
-        case clWindowText: C = Palette.color(QPalette::WindowText); break;
-        case clWindow: C = Palette.color(QPalette::Base); break;
-        default: C = Qt::black; break;
-        }
-        return static_cast<std::uint32_t>(C.red()) << 16 | static_cast<std::uint32_t>(C.green()) << 8
-            | static_cast<std::uint32_t>(C.blue());
-    }
-    return (Color & 0xFF) << 16 | (Color & 0xFF00) | (Color >> 16 & 0xFF);
-}
 
 void TFont::SetName(const std::string& Value)
 {

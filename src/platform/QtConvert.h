@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Classes.h"
-#include "Graphics.h"
+#include "Colors.h"
 #include "UITypes.h"
 
 #include <QColor>

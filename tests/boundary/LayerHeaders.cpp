@@ -2,6 +2,7 @@
 // and no more: a layer header that pulls in Qt breaks the build here.
 // Surface.h and QtConvert.h are the layer's own and stay out.
 #include "platform/Classes.h"
+#include "platform/Colors.h"
 #include "platform/Controls.h"
 #include "platform/DragDrop.h"
 #include "platform/ExtCtrls.h"
