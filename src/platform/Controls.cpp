@@ -26,42 +26,7 @@ TRect OnParentSurface(const TControl& Control, const TRect& R)
     return Shifted(R, -Origin.X, -Origin.Y);
 }
 
-TDragService* CurrentDragService = nullptr;
-TAccessibleService* CurrentAccessibleService = nullptr;
-
 } // namespace
-
-TDragService::TDragService()
-{
-    CurrentDragService = this;
-}
-
-TDragService::~TDragService()
-{
-    if (CurrentDragService == this)
-        CurrentDragService = nullptr;
-}
-
-TDragService* TDragService::Current()
-{
-    return CurrentDragService;
-}
-
-TAccessibleService::TAccessibleService()
-{
-    CurrentAccessibleService = this;
-}
-
-TAccessibleService::~TAccessibleService()
-{
-    if (CurrentAccessibleService == this)
-        CurrentAccessibleService = nullptr;
-}
-
-TAccessibleService* TAccessibleService::Current()
-{
-    return CurrentAccessibleService;
-}
 
 TObject* TDragControlObject::Source() const
 {

@@ -38,6 +38,29 @@ enum TAccessibleChange {
     acDestroyed,
 };
 
+// A service the controls call on and a unit above them provides: the one
+// made last is in place until it goes, and while none is, controls do
+// without.
+template <class T>
+class TService {
+public:
+    // The service in place, or null.
+    static T* Current() { return Current_; }
+
+protected:
+    TService() { Current_ = static_cast<T*>(this); }
+    virtual ~TService()
+    {
+        if (Current_ == this)
+            Current_ = nullptr;
+    }
+    TService(const TService&) = delete;
+    TService& operator=(const TService&) = delete;
+
+private:
+    static inline T* Current_ = nullptr;
+};
+
 // What a drag carries. The layer makes one for a control's drag when its
 // OnStartDrag leaves the object unset.
 class TDragObject : public TObject {
@@ -60,7 +83,7 @@ private:
 // one dragged. The drag manager (DragDrop) runs it and puts itself in place
 // when it is made, which every form does; until then no drag starts. Controls
 // know only this much, so the drag manager builds on them and not both ways.
-class TDragService {
+class TDragService : public TService<TDragService> {
 public:
     virtual TControl* DragControl() const = 0;
     // Starts dragging Control, pressed at the screen point Start, unless a
@@ -68,15 +91,6 @@ public:
     virtual void BeginDrag(TControl* Control, TPoint Start) = 0;
     // A control that dies while dragged or asked ends or forgets its part.
     virtual void ControlDestroyed(TControl* Control) = 0;
-
-    // The service in place, or null.
-    static TDragService* Current();
-
-protected:
-    TDragService();
-    virtual ~TDragService();
-    TDragService(const TDragService&) = delete;
-    TDragService& operator=(const TDragService&) = delete;
 };
 
 // What assistive technology (screen readers, on Linux over AT-SPI) hears of
@@ -85,19 +99,10 @@ protected:
 // controls and puts itself in place when it is made, which every form does;
 // until then nothing is told. Controls know only this much, so the
 // accessibility unit builds on them and not both ways.
-class TAccessibleService {
+class TAccessibleService : public TService<TAccessibleService> {
 public:
     // Announces the change to assistive technology, when one is listening.
     virtual void Notify(TControl* Control, TAccessibleChange Change) = 0;
-
-    // The service in place, or null.
-    static TAccessibleService* Current();
-
-protected:
-    TAccessibleService();
-    virtual ~TAccessibleService();
-    TAccessibleService(const TAccessibleService&) = delete;
-    TAccessibleService& operator=(const TAccessibleService&) = delete;
 };
 
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
