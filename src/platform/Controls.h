@@ -45,10 +45,11 @@ template <class T>
 class TService {
 public:
     // The service in place, or null.
-    static T* Current() { return Current_; }
+    static T* Current() { return static_cast<T*>(Current_); }
 
 protected:
-    TService() { Current_ = static_cast<T*>(this); }
+    // Kept as the base: while it is being made, the service is not yet a T.
+    TService() { Current_ = this; }
     virtual ~TService()
     {
         if (Current_ == this)
@@ -58,7 +59,7 @@ protected:
     TService& operator=(const TService&) = delete;
 
 private:
-    static inline T* Current_ = nullptr;
+    static inline TService* Current_ = nullptr;
 };
 
 // What a drag carries. The layer makes one for a control's drag when its
