@@ -257,6 +257,20 @@ e2e_wait_app_exit() {
     e2e_no_sanitizer_report
 }
 
+# e2e_expect_exit_after_switch SWITCH TRIGGER_LO CLOSE_HI SOONEST_MS: a close
+# was just asked for during a run's wait; the program must exit 0, and not
+# before the waiting switch, SOONEST_MS after the cycle that started at
+# TRIGGER_LO (ms) at the earliest.
+e2e_expect_exit_after_switch() {
+    local Switch="$1" TriggerLo="$2" CloseHi="$3" SoonestMs="$4" ExitSeen Held
+    e2e_wait_app_exit 3
+    ExitSeen="$(e2e_now_ms)"
+    ((E2E_APP_STATUS == 0)) || e2e_fail "the program closed during a run exited with status $E2E_APP_STATUS"
+    Held=$((ExitSeen - TriggerLo))
+    e2e_log "closed during a run: gone ${Held} ms at most after switch $Switch, $((ExitSeen - CloseHi)) ms after the close"
+    ((Held >= SoonestMs)) || e2e_fail "the program ended $Held ms after switch $Switch, before the waiting switch"
+}
+
 # A sanitizer build of the program reports to its error output; a report
 # fails the script whatever the exit status says.
 e2e_no_sanitizer_report() {

@@ -217,10 +217,5 @@ await_switch 1
 read_label 1
 CloseHi="$(e2e_now_ms)"
 xdotool key alt+F4
-e2e_wait_app_exit 3
-ExitSeen="$(e2e_now_ms)"
-((E2E_APP_STATUS == 0)) || e2e_fail "the program closed during a run exited with status $E2E_APP_STATUS"
-Held=$((ExitSeen - TriggerLo))
-e2e_log "closed during a run: gone ${Held} ms at most after switch 1, $((ExitSeen - CloseHi)) ms after Alt+F4"
-((Held >= SoonestMs)) || e2e_fail "the program ended $Held ms after switch 1, before the waiting switch"
+e2e_expect_exit_after_switch 1 "$TriggerLo" "$CloseHi" "$SoonestMs"
 e2e_log "passed"

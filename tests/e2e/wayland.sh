@@ -239,12 +239,7 @@ await_switch 2 tttttttttt
 # program ends once the waiting switch is done.
 CloseHi="$(e2e_now_ms)"
 e2e_input key alt+F4
-e2e_wait_app_exit 3
-ExitSeen="$(e2e_now_ms)"
-((E2E_APP_STATUS == 0)) || e2e_fail "the program closed during a run exited with status $E2E_APP_STATUS"
-Held=$((ExitSeen - TriggerLo))
-e2e_log "closed during a run: gone ${Held} ms at most after switch 2, $((ExitSeen - CloseHi)) ms after Alt+F4"
-((Held >= SoonestMs)) || e2e_fail "the program ended $Held ms after switch 2, before the waiting switch"
+e2e_expect_exit_after_switch 2 "$TriggerLo" "$CloseHi" "$SoonestMs"
 # Qt's Wayland platform warns on stderr about what it cannot do or does not
 # expect; the program keeps no log, so nothing may show there.
 [[ ! -s "$E2E_APP_ERR" ]] || e2e_fail "the program wrote on its error output: $(head -n 3 "$E2E_APP_ERR")"
