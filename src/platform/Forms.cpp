@@ -402,6 +402,7 @@ TApplication::TApplication(int& Argc, char** Argv)
     if (QApplication::instance())
         return;
     TStartupLog::RequireDisplay();
+    TStartupLog::RequireScaleFactors();
     TStartupLog Log;
     OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
 }

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -58,12 +61,53 @@ std::string UpToQuote(const std::string& Text)
     return Text.substr(0, Text.find('"'));
 }
 
+// Qt takes any positive factor, and a negative one too, where it crashes in
+// its first paint. Measured on Xvfb with the program's window, 982 pixels
+// wide, at screens from 640x480 to 3840x2160: Qt shows the window at 0.00051,
+// where that width comes to half a device pixel and is rounded up to one, and
+// never at 0.000505 or below; nor above about 2.2 million, where the width in
+// device pixels no longer fits an int. Qt then waits for ever for a window it
+// never shows. The bounds keep a factor of two inside those edges, for a
+// window half or twice as wide.
+constexpr double SmallestScale = 0.001;
+constexpr double LargestScale = 1e6;
+
+std::string_view Trimmed(std::string_view Text)
+{
+    const auto First = Text.find_first_not_of(" \t");
+    if (First == std::string_view::npos)
+        return {};
+    return Text.substr(First, Text.find_last_not_of(" \t") - First + 1);
+}
+
+// Qt reads the factors as C-locale numbers; text that is none Qt ignores,
+// which would leave the user's setting silently without effect.
+bool UsableScale(std::string_view Text)
+{
+    Text = Trimmed(Text);
+    if (!Text.empty() && Text.front() == '+')
+        Text.remove_prefix(1);
+    double Value = 0;
+    const char* End = Text.data() + Text.size();
+    const auto [Stop, Error] = std::from_chars(Text.data(), End, Value);
+    return !Text.empty() && Error == std::errc() && Stop == End && std::isfinite(Value) && Value >= SmallestScale
+        && Value <= LargestScale;
+}
+
 } // namespace
 
 void TStartupLog::RequireDisplay()
 {
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM"))
         ExitWith(std::string("jettora: cannot open a display; ") + NeedsASession + " (DISPLAY is not set)");
+}
+
+void TStartupLog::RequireScaleFactors()
+{
+    for (const char* Name : { "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS" })
+        if (const char* Value = std::getenv(Name))
+            if (std::string Line = ScaleFactorFault(Name, Value); !Line.empty())
+                ExitWith(Line);
 }
 
 TStartupLog::TStartupLog()
@@ -144,4 +188,29 @@ bool TStartupLog::WorthShowing(const TMessage& Message)
     // Qt falls back to a private directory of its own, and the program
     // keeps nothing there: nothing for the user to fix.
     return !Message.Debug && Message.Text.rfind("QStandardPaths: XDG_RUNTIME_DIR not set", 0) != 0;
+}
+
+// QT_SCREEN_SCALE_FACTORS is a list split at ';' of factors, one for each
+// screen in turn, or of NAME=FACTOR for the screen of that name. An empty
+// variable or entry is one the user has cleared.
+std::string TStartupLog::ScaleFactorFault(const std::string& Name, const std::string& Value)
+{
+    std::string_view Rest = Value;
+    bool Usable = true;
+    if (Name == "QT_SCREEN_SCALE_FACTORS") {
+        while (Usable && !Rest.empty()) {
+            std::string_view Entry = Rest.substr(0, Rest.find(';'));
+            Rest.remove_prefix(std::min(Rest.size(), Entry.size() + 1));
+            if (const auto Equals = Entry.rfind('='); Equals != std::string_view::npos)
+                Entry.remove_prefix(Equals + 1);
+            else if (Trimmed(Entry).empty())
+                continue;
+            Usable = UsableScale(Entry);
+        }
+    } else {
+        Usable = Trimmed(Rest).empty() || UsableScale(Rest);
+    }
+    if (Usable)
+        return {};
+    return "jettora: cannot scale the window by " + Name + "=" + Value + ": a scale factor is a number from 0.001 to 1000000";
 }

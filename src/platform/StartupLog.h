@@ -18,6 +18,9 @@ public:
     // Ends the process with one line when nothing names a display or a
     // platform for Qt to open.
     static void RequireDisplay();
+    // Ends the process with one line when QT_SCALE_FACTOR, or an entry of
+    // QT_SCREEN_SCALE_FACTORS, is no factor Qt can lay a window out at.
+    static void RequireScaleFactors();
 
     // Holds Qt's messages from here on.
     TStartupLog();
@@ -31,4 +34,7 @@ public:
     // WAYLAND_DISPLAY, which Qt's own message does not name.
     static std::string FailureLine(const std::vector<TMessage>& Messages, const std::string& WaylandDisplay);
     static bool WorthShowing(const TMessage& Message);
+    // The line for a scale variable Name set to Value; empty when Qt can
+    // scale by it.
+    static std::string ScaleFactorFault(const std::string& Name, const std::string& Value);
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Started where no display can be opened, the program says in one line on
 # stderr what failed (the display it could not open, the platform plugin it
-# could not load) and exits with status 1, without aborting.
+# could not load, the scale factor it cannot take) and exits with status 1,
+# without aborting.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -64,6 +65,14 @@ e2e_start_x
 run_case "a platform plugin that is not installed" \
     'jettora: cannot load the Qt platform plugin "bogus": no such plugin is installed (there are: *xcb*)' \
     DISPLAY="$DISPLAY" QT_QPA_PLATFORM=bogus
+
+# A scale factor Qt cannot lay the window out at, on a display that works:
+# without the check a negative one crashes in the first paint and the others
+# leave the program waiting for ever for a window Qt never shows.
+for Setting in QT_SCALE_FACTOR={-1,0,nan,inf,0.0001,1e9} "QT_SCREEN_SCALE_FACTORS=1;0.0001"; do
+    run_case "$Setting" "jettora: cannot scale the window by $Setting: a scale factor is a number from 0.001 to 1000000" \
+        DISPLAY="$DISPLAY" "$Setting"
+done
 
 ((Failures == 0)) || exit 1
 echo "no_display: passed"

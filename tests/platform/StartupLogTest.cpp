@@ -73,3 +73,48 @@ TEST(StartupLog, OnlyTheMissingRuntimeDirectoryWarningIsHeldBack)
              R"(Could not find the Qt platform plugin "bogus" in "")", "qt.qpa.xcb: QXcbConnection: XCB error: 3" })
         EXPECT_TRUE(TStartupLog::WorthShowing(Warning(Shown))) << Shown;
 }
+
+// A scale factor Qt cannot lay the window out at makes it crash (a negative
+// one) or wait forever for a window it never shows (zero, not a number,
+// infinite, too small or too large); every factor that shows it is kept.
+TEST(StartupLog, AScaleFactorTheWindowCannotTakeIsNamedInTheFailureLine)
+{
+    const std::string Bounds = ": a scale factor is a number from 0.001 to 1000000";
+    struct {
+        const char* Name;
+        const char* Value;
+        bool Usable;
+    } Cases[] = {
+        { "QT_SCALE_FACTOR", "1", true },
+        { "QT_SCALE_FACTOR", "1.25", true },
+        { "QT_SCALE_FACTOR", "2", true },
+        { "QT_SCALE_FACTOR", "1000", true },
+        { "QT_SCALE_FACTOR", " 1.5 ", true },
+        { "QT_SCALE_FACTOR", "0.001", true },
+        { "QT_SCALE_FACTOR", "1e6", true },
+        { "QT_SCALE_FACTOR", "", true },
+        { "QT_SCALE_FACTOR", "-1", false },
+        { "QT_SCALE_FACTOR", "0", false },
+        { "QT_SCALE_FACTOR", "nan", false },
+        { "QT_SCALE_FACTOR", "inf", false },
+        { "QT_SCALE_FACTOR", "0.0001", false },
+        { "QT_SCALE_FACTOR", "0.0009", false },
+        { "QT_SCALE_FACTOR", "1e9", false },
+        { "QT_SCALE_FACTOR", "1e400", false },
+        { "QT_SCALE_FACTOR", "two", false },
+        { "QT_SCALE_FACTOR", "1,5", false },
+        { "QT_SCREEN_SCALE_FACTORS", "2", true },
+        { "QT_SCREEN_SCALE_FACTORS", "1;1.5;2;", true },
+        { "QT_SCREEN_SCALE_FACTORS", "HDMI-1=2;eDP-1=1.25", true },
+        { "QT_SCREEN_SCALE_FACTORS", "", true },
+        { "QT_SCREEN_SCALE_FACTORS", "1;0.0001", false },
+        { "QT_SCREEN_SCALE_FACTORS", "HDMI-1=inf", false },
+        { "QT_SCREEN_SCALE_FACTORS", "eDP-1=", false },
+        { "QT_SCREEN_SCALE_FACTORS", "-1", false },
+    };
+    for (const auto& C : Cases) {
+        const std::string Expected
+            = C.Usable ? "" : std::string("jettora: cannot scale the window by ") + C.Name + "=" + C.Value + Bounds;
+        EXPECT_EQ(TStartupLog::ScaleFactorFault(C.Name, C.Value), Expected) << C.Name << "=" << C.Value;
+    }
+}
