@@ -37,7 +37,7 @@ test_release() {
 # The unit and widget tests again, with AddressSanitizer and
 # UndefinedBehaviorSanitizer: a report of either, a leak among them, fails
 # the run. Only the tests and the program are built there.
-Sanitized=(test_platform test_app test_fuzz_replay jettora e2e_label_pixels)
+Sanitized=(test_platform test_application_end test_app test_fuzz_replay jettora e2e_label_pixels)
 
 build_sanitized() {
     cmake -S "$Root" -B "$Root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJETTORA_SANITIZE=ON -DJETTORA_BENCH=OFF

@@ -1,7 +1,11 @@
 #include "ExtCtrls.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 TShape::TShape(TComponent* AOwner)
     : TGraphicControl(AOwner)
@@ -65,36 +69,52 @@ public:
     {
         auto& Slot = Timers_[Timer];
         if (!Slot) {
-            Slot = std::make_unique<QTimer>();
+            // The application owns them, so that one still left for a loop
+            // that never runs again goes with it.
+            Slot = new QTimer(QCoreApplication::instance());
             Slot->setTimerType(Qt::PreciseTimer);
-            QObject::connect(Slot.get(), &QTimer::timeout, [Timer] { Timer->Elapsed(); });
+            QObject::connect(Slot, &QTimer::timeout, [this, Timer, Self = Slot.data()] {
+                Firing_.push_back(Self);
+                Timer->Elapsed();
+                Firing_.pop_back();
+            });
         }
         Slot->start(Interval);
     }
 
     void Disarm(TTimer* Timer) override
     {
-        if (auto It = Timers_.find(Timer); It != Timers_.end())
+        if (auto It = Timers_.find(Timer); It != Timers_.end() && It->second)
             It->second->stop();
     }
 
     void Forget(TTimer* Timer) override
     {
-        if (auto It = Timers_.find(Timer); It != Timers_.end()) {
-            // A timer can be freed from another timer's handler while its own
-            // timeout is due in the same pass of the event loop: stopped and
-            // cut loose here, the Qt timer can no longer reach it. It is
-            // deleted later, since its own timeout may be the one running.
-            QTimer* Gone = It->second.release();
-            Gone->stop();
-            Gone->disconnect();
+        auto It = Timers_.find(Timer);
+        if (It == Timers_.end())
+            return;
+        QTimer* Gone = It->second;
+        Timers_.erase(It);
+        if (!Gone)
+            return;
+        // A timer can be freed from another timer's handler while its own
+        // timeout is due in the same pass of the event loop: stopped and cut
+        // loose here, the Qt timer can no longer reach it. One whose own
+        // timeout is running is deleted once the loop is back; any other
+        // goes now, as the loop may never run again (the last ones go in
+        // the application's destructor, after its loop has returned).
+        Gone->stop();
+        Gone->disconnect();
+        if (std::find(Firing_.begin(), Firing_.end(), Gone) != Firing_.end())
             Gone->deleteLater();
-            Timers_.erase(It);
-        }
+        else
+            delete Gone;
     }
 
 private:
-    std::map<TTimer*, std::unique_ptr<QTimer>> Timers_;
+    std::map<TTimer*, QPointer<QTimer>> Timers_;
+    // The Qt timers whose timeouts are running, innermost last.
+    std::vector<QTimer*> Firing_;
 };
 
 TQtTimerClock& RealClock()
