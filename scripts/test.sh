@@ -37,7 +37,8 @@ test_release() {
 # The unit and widget tests again, with AddressSanitizer and
 # UndefinedBehaviorSanitizer: a report of either, a leak among them, fails
 # the run. Only the tests and the program are built there.
-Sanitized=(test_platform test_application_end test_app test_fuzz_replay jettora e2e_label_pixels)
+Sanitized=(test_platform test_application_end test_app test_fuzz_replay jettora e2e_label_pixels
+    jettora_wayland_input)
 
 build_sanitized() {
     cmake -S "$Root" -B "$Root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJETTORA_SANITIZE=ON -DJETTORA_BENCH=OFF
@@ -52,8 +53,9 @@ build_sanitized() {
 
 # with_sanitizers COMMAND...: runs COMMAND with a report of either sanitizer,
 # a leak among them, ending the process that makes it with a failure.
+# AsanMore adds options of AddressSanitizer's own.
 with_sanitizers() {
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1${AsanMore:+:$AsanMore}" \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         LSAN_OPTIONS="suppressions=$Root/tests/lsan.supp:print_suppressions=0" \
         "$@"
@@ -70,6 +72,14 @@ test_sanitized_e2e() {
     with_sanitizers run_tests build-asan -R '^e2e_(window|run)$'
 }
 
+# The Wayland check too, on a headless sway of its own. Mesa's EGL leaves a
+# block of a driver it has unloaded by the exit, and the fast unwinder stops
+# in that driver, so its report names nothing left to suppress; the full
+# unwinder reaches the Qt frames below, which tests/lsan.supp names.
+test_sanitized_wayland() {
+    AsanMore=fast_unwind_on_malloc=0 with_sanitizers run_tests build-asan -R '^e2e_wayland$'
+}
+
 # Some thousands of inputs each, so that a change that breaks on one soon
 # fails; a fixed seed makes a failure come back on the next run.
 fuzz_briefly() {
@@ -83,6 +93,7 @@ main() {
     build_sanitized
     test_sanitized
     test_sanitized_e2e
+    test_sanitized_wayland
     fuzz_briefly
 }
 
