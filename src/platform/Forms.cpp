@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "DragDrop.h"
 #include "QtConvert.h"
+#include "RunLog.h"
 #include "StartupLog.h"
 #include "Surface.h"
 #include "SysUtils.h"
@@ -403,8 +404,11 @@ TApplication::TApplication(int& Argc, char** Argv)
         return;
     TStartupLog::RequireDisplay();
     TStartupLog::RequireScaleFactors();
-    TStartupLog Log;
-    OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
+    {
+        TStartupLog Log;
+        OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
+    }
+    TRunLog::Install();
 }
 
 TApplication::~TApplication()
