@@ -20,7 +20,7 @@ Build="$Root/build-fuzz"
 build() {
     cmake -S "$Root" -B "$Build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
         -DJETTORA_FUZZ=ON -DJETTORA_TESTS=OFF >/dev/null
-    cmake --build "$Build" -j"$(nproc)" --target format_fuzz jpeg_fuzz layout_fuzz
+    cmake --build "$Build" -j"${JETTORA_JOBS:-$(nproc)}" --target format_fuzz jpeg_fuzz layout_fuzz
 }
 
 # run_fuzzer NAME SEED-FILE [LIBFUZZER-ARGS...]

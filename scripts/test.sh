@@ -5,7 +5,8 @@
 set -euo pipefail
 
 Root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-Jobs="$(nproc)"
+# JETTORA_JOBS bounds the build and the tests on a machine shared with others.
+Jobs="${JETTORA_JOBS:-$(nproc)}"
 
 # configure_and_build DIR [CMAKE_ARGS...]
 configure_and_build() {
