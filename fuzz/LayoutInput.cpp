@@ -4,6 +4,7 @@
 #include "platform/LayoutParser.h"
 #include "platform/Shell.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
@@ -53,6 +54,7 @@ TFuzzResult ParseAndReadLayout(const std::uint8_t* Data, std::size_t Size)
             Fault("an error names line " + std::to_string(Error.Line()) + " of " + std::to_string(LastLine));
     };
 
+    const qsizetype WidgetsBefore = QApplication::allWidgets().size();
     std::optional<TLayoutObject> Tree;
     int ParseErrorLine = 0;
     try {
@@ -85,10 +87,13 @@ TFuzzResult ParseAndReadLayout(const std::uint8_t* Data, std::size_t Size)
     }
     SetUrlOpener({});
 
-    // What the window left to be deleted later (a timer's Qt timer, among
-    // others) goes now, and the window system's reports of a window that is
-    // gone are dropped, so one input leaves nothing behind for the next.
+    // What the window left to be deleted later goes now, and the window
+    // system's reports of a window that is gone are dropped, so one input
+    // leaves nothing behind for the next.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    // A widget that outlived its window would pile up over a long run.
+    if (const qsizetype Left = QApplication::allWidgets().size() - WidgetsBefore; Left > 0)
+        Fault("the window left " + std::to_string(Left) + " widgets behind");
     return Result;
 }
