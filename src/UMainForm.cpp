@@ -86,6 +86,7 @@ void TForm1::MakeNozzle(std::int32_t Id, TShape* Shape)
     Nozzle->OnStartDrag = TStartDragEvent(this, &TForm1::NozzleStartDrag);
     Nozzle->OnDragOver = TDragOverEvent(this, &TForm1::NozzleDragOver);
     Nozzle->OnDragDrop = TDragDropEvent(this, &TForm1::NozzleDragDrop);
+    Nozzle->OnEndDrag = TEndDragEvent(this, &TForm1::NozzleEndDrag);
     Nozzle->OnPaint = TNotifyEvent(this, &TForm1::NozzlePaint);
     Nozzle->OnMouseMove = TMouseMoveEvent(this, &TForm1::NozzleMouseMove);
 }
@@ -159,7 +160,11 @@ void TForm1::CycleTimerTimer(TObject*)
         --NbrOn;
     }
     SumOn += NbrOn;
-    AvgLbl->SetCaption(Format("Avg. Nbr. On: %5.2f", { TFraction { SumOn, CycleCount } }));
+    TFraction Average { SumOn, CycleCount };
+    AvgLbl->SetCaption(Format("Avg. Nbr. On: %5.2f", { Average }));
+    // What a sighted user sees change, said in one breath.
+    Announce(Format("Nozzle %s %s, average %.2f",
+                    { Nozzle->IdText(), std::string(Nozzle->IsOn ? "firing" : "idle"), Average }));
     if (CloseHeld) {
         // A close outranks the Starts and Stops held with it: applied in turn
         // they could keep the window open one cycle each.
@@ -214,6 +219,19 @@ void TForm1::NozzleDragDrop(TObject* Sender, TObject* Source, int X, int Y)
         return;
     Nozzle->SetLeft(Target->Left() + X - DragOffsetX);
     Nozzle->SetTop(Target->Top() + Y - DragOffsetY);
+}
+
+// A listener hears where a drop left the nozzle, as its place on the plan,
+// and that a drag came to nothing.
+void TForm1::NozzleEndDrag(TObject* Sender, TObject* Target, int, int)
+{
+    auto* Nozzle = static_cast<TNozzle*>(Sender);
+    if (!Target) {
+        Announce("Drag of nozzle " + Nozzle->IdText() + " cancelled");
+        return;
+    }
+    Announce(Format("Nozzle %s dropped at x %d, y %d on the plan",
+                    { Nozzle->IdText(), Nozzle->Left() - Image1->Left(), Nozzle->Top() - Image1->Top() }));
 }
 
 void TForm1::NozzlePaint(TObject*) { }

@@ -53,6 +53,7 @@ public:
     void NozzleStartDrag(TObject* Sender, TDragObject*& DragObject);
     void NozzleDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
     void NozzleDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    void NozzleEndDrag(TObject* Sender, TObject* Target, int X, int Y);
     void NozzlePaint(TObject* Sender);
     void NozzleMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
 

@@ -104,12 +104,19 @@ class TAccessibleService : public TService<TAccessibleService> {
 public:
     // Announces the change to assistive technology, when one is listening.
     virtual void Notify(TControl* Control, TAccessibleChange Change) = 0;
+    // Has Text spoken at once on behalf of the top-level Window, wherever the
+    // focus is in it, while it is the active window; silent otherwise.
+    virtual void Announce(TWinControl* Window, const std::string& Text) = 0;
 };
 
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
 using TDragOverEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
 using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
+// At the end of every drag of the control: Target is what took the drop, at
+// X, Y in its client coordinates, or null when the drag was cancelled or
+// refused.
+using TEndDragEvent = TEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
 
 class TControl : public TComponent {
 public:
@@ -172,6 +179,7 @@ public:
     TStartDragEvent OnStartDrag;
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
 
 protected:
     virtual void FontChanged() { }

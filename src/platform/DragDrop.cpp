@@ -176,18 +176,25 @@ void TDragManager::Drop()
     TControl* Target = State_->Target;
     TObject* Source = State_->Source;
     TPoint Position = State_->Position;
+    TControl* Control = State_->Control;
     bool Accept = Target && AskTarget(Target, Position, dsDragLeave);
     Finish();
-    if (Accept && Target->OnDragDrop) {
-        TPoint P = Target->ScreenToClient(Position);
-        Target->OnDragDrop(Target, Source, P.X, P.Y);
+    if (!Accept) {
+        Control->OnEndDrag(Control, nullptr, 0, 0);
+        return;
     }
+    TPoint P = Target->ScreenToClient(Position);
+    Target->OnDragDrop(Target, Source, P.X, P.Y);
+    Control->OnEndDrag(Control, Target, P.X, P.Y);
 }
 
 void TDragManager::CancelDrag()
 {
-    if (Dragging())
-        Finish();
+    if (!Dragging())
+        return;
+    TControl* Control = State_->Control;
+    Finish();
+    Control->OnEndDrag(Control, nullptr, 0, 0);
 }
 
 void TDragManager::Finish()
@@ -203,8 +210,9 @@ void TDragManager::Finish()
 
 void TDragManager::ControlDestroyed(TControl* Control)
 {
+    // A control that dies while dragged hears nothing more of its drag.
     if (State_->Control == Control)
-        CancelDrag();
+        Finish();
     else if (State_->Target == Control)
         State_->Target = nullptr;
 }

@@ -8,6 +8,7 @@
 // automatic drag mode starts it at once; the manager then follows the pointer,
 // asks the target under the cursor at every move, shows the drag or no-drop
 // cursor, and drops on release. Esc or the application losing the focus cancels it.
+// The dragged control hears of every end of its drag through OnEndDrag.
 class TDragManager : public TDragService {
 public:
     static TDragManager& Instance();

@@ -378,6 +378,12 @@ void TForm::Close()
     Handle()->close();
 }
 
+void TForm::Announce(const std::string& Text)
+{
+    if (TAccessibleService* Accessible = TAccessibleService::Current())
+        Accessible->Announce(this, Text);
+}
+
 void TForm::Activated()
 {
     // A form activates when it becomes the application's active form, not

@@ -36,6 +36,10 @@ public:
     void Show();
     // Asks the window to close, as its close box would.
     void Close();
+    // Has a screen reader speak Text at once, wherever the focus is, while
+    // this is the active window; nothing is spoken otherwise, nor while no
+    // screen reader listens.
+    void Announce(const std::string& Text);
 
     TNotifyEvent OnActivate;
     TCloseQueryEvent OnCloseQuery;
