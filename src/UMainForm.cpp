@@ -89,6 +89,9 @@ void TForm1::MakeNozzle(std::int32_t Id, TShape* Shape)
     Nozzle->OnEndDrag = TEndDragEvent(this, &TForm1::NozzleEndDrag);
     Nozzle->OnPaint = TNotifyEvent(this, &TForm1::NozzlePaint);
     Nozzle->OnMouseMove = TMouseMoveEvent(this, &TForm1::NozzleMouseMove);
+    // The nozzles share one stop in the tab order, where the arrow keys go
+    // from one to the next and Space picks one up to move it.
+    Nozzle->SetTabStop(true);
 }
 
 void TForm1::FormCloseQuery(TObject*, bool& CanClose)
@@ -204,11 +207,30 @@ void TForm1::NozzleStartDrag(TObject* Sender, TDragObject*&)
     TPoint Offset = Nozzle->ScreenToClient(Mouse->CursorPos());
     DragOffsetX = Offset.X;
     DragOffsetY = Offset.Y;
+    Announce("Nozzle " + Nozzle->IdText() + " picked up");
 }
 
-void TForm1::NozzleDragOver(TObject*, TObject*, int, int, TDragState, bool& Accept)
+void TForm1::NozzleDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)
 {
     Accept = true;
+    // Where the nozzle would land, once the drag rests: the same sum as the
+    // drop's. Leaving for a place that takes no drop says so; a target that
+    // takes it right after speaks over that.
+    auto* Nozzle = dynamic_cast<TNozzle*>(Source);
+    auto* Target = dynamic_cast<TControl*>(Sender);
+    if (!Nozzle || !Target)
+        return;
+    if (State == dsDragLeave) {
+        AnnounceWhenSettled("Nozzle " + Nozzle->IdText() + " cannot be dropped here");
+        return;
+    }
+    AnnounceWhenSettled("Nozzle " + Nozzle->IdText() + " at "
+                        + PlaceOnPlan(Target->Left() + X - DragOffsetX, Target->Top() + Y - DragOffsetY));
+}
+
+std::string TForm1::PlaceOnPlan(int Left, int Top) const
+{
+    return Format("x %d, y %d on the plan", { Left - Image1->Left(), Top - Image1->Top() });
 }
 
 void TForm1::NozzleDragDrop(TObject* Sender, TObject* Source, int X, int Y)
@@ -230,8 +252,7 @@ void TForm1::NozzleEndDrag(TObject* Sender, TObject* Target, int, int)
         Announce("Drag of nozzle " + Nozzle->IdText() + " cancelled");
         return;
     }
-    Announce(Format("Nozzle %s dropped at x %d, y %d on the plan",
-                    { Nozzle->IdText(), Nozzle->Left() - Image1->Left(), Nozzle->Top() - Image1->Top() }));
+    Announce("Nozzle " + Nozzle->IdText() + " dropped at " + PlaceOnPlan(Nozzle->Left(), Nozzle->Top()));
 }
 
 void TForm1::NozzlePaint(TObject*) { }

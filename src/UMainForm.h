@@ -73,6 +73,9 @@ public:
 
 private:
     void MakeNozzle(std::int32_t Id, TShape* Shape);
+    // What a listener hears of a place in the window: where it lies on the
+    // plan, from the plan's top left corner.
+    std::string PlaceOnPlan(int Left, int Top) const;
 
     // The firing run: a cycle draws its nozzle and waits a second on the
     // timer, then switches it. Start and Stop that come during the wait are

@@ -5,12 +5,14 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -28,6 +30,7 @@ QAccessible::Role ToQtRole(TAccessibleRole Role)
     switch (Role) {
     case arGraphic: return QAccessible::Graphic;
     case arStaticText: return QAccessible::StaticText;
+    case arLink: return QAccessible::Link;
     default: return QAccessible::Client;
     }
 }
@@ -89,8 +92,11 @@ public:
         QWidget* Surface = Control_->Parent() ? Control_->Parent()->Handle() : nullptr;
         S.invisible = !Control_->Visible() || !Surface || !Surface->isVisible();
         S.disabled = !Control_->Enabled();
-        // The mouse drags it on its own; nothing here takes the keyboard.
         S.movable = Control_->DragMode() == dmAutomatic;
+        if (auto* G = dynamic_cast<TGraphicControl*>(Control_)) {
+            S.focusable = G->TabStop();
+            S.focused = G->Focused();
+        }
         switch (Control_->AccessibleCheck()) {
         case ckChecked: S.checkable = S.checked = true; break;
         case ckUnchecked: S.checkable = true; break;
@@ -103,6 +109,55 @@ public:
 
 private:
     TControl* Control_;
+};
+
+// The widget that holds the keyboard focus for a surface's graphic controls
+// speaks for the one it focuses, so that a screen reader told of the focus
+// arriving there hears of that control. It is not among the surface's
+// children: the control itself is, and the focus is passed on to it.
+class TGraphicsStopAccessible : public QAccessibleWidget {
+public:
+    explicit TGraphicsStopAccessible(QWidget* Stop) : QAccessibleWidget(Stop) { }
+
+    QString text(QAccessible::Text Kind) const override
+    {
+        QAccessibleInterface* F = Focused();
+        return F ? F->text(Kind) : QString();
+    }
+    QAccessible::Role role() const override
+    {
+        QAccessibleInterface* F = Focused();
+        return F ? F->role() : QAccessible::Client;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessibleInterface* F = Focused();
+        return F ? F->state() : QAccessibleWidget::state();
+    }
+    QRect rect() const override
+    {
+        QAccessibleInterface* F = Focused();
+        return F ? F->rect() : QRect();
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+
+private:
+    QAccessibleInterface* Focused() const;
+};
+
+// A windowed control that says it is a link: its widget's text is its name.
+class TLinkAccessible : public QAccessibleWidget {
+public:
+    explicit TLinkAccessible(QWidget* Widget) : QAccessibleWidget(Widget, QAccessible::Link) { }
+
+    QString text(QAccessible::Text Kind) const override
+    {
+        if (Kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            if (auto* Label = qobject_cast<QLabel*>(widget()))
+                return Label->text();
+        return QAccessibleWidget::text(Kind);
+    }
 };
 
 // What a window has spoken on its behalf: an object of its own among the
@@ -214,7 +269,7 @@ public:
     {
         for (int I = QAccessibleWidget::childCount() - 1; I >= 0; --I) {
             QAccessibleInterface* C = QAccessibleWidget::child(I);
-            if (C && !C->state().invisible && C->rect().contains(X, Y))
+            if (C && !C->state().invisible && C->rect().contains(X, Y) && !dynamic_cast<TGraphicsStopAccessible*>(C))
                 return C;
         }
         TCustomControl* Owner = Control();
@@ -230,8 +285,10 @@ private:
     std::vector<QAccessibleInterface*> Children() const
     {
         std::vector<QAccessibleInterface*> Result;
+        auto* Surface = static_cast<TSurface*>(widget());
+        QWidget* Stop = Surface->HasGraphicsStop() ? Surface->GraphicsStop() : nullptr;
         for (int I = QAccessibleWidget::childCount() - 1; I >= 0; --I)
-            if (QAccessibleInterface* C = QAccessibleWidget::child(I))
+            if (QAccessibleInterface* C = QAccessibleWidget::child(I); C && C->object() != Stop)
                 Result.push_back(C);
         TCustomControl* Owner = Control();
         if (!Owner)
@@ -245,12 +302,27 @@ private:
     }
 };
 
+QAccessibleInterface* TGraphicsStopAccessible::Focused() const
+{
+    auto* Owner = dynamic_cast<TCustomControl*>(TWinControl::FromWidget(widget()));
+    TGraphicControl* Focus = Owner ? Owner->FocusedGraphic() : nullptr;
+    return Focus ? GraphicInterface(Focus) : nullptr;
+}
+
 QAccessibleInterface* SurfaceFactory(const QString&, QObject* Object)
 {
     if (!Object || !Object->isWidgetType())
         return nullptr;
-    auto* Surface = dynamic_cast<TSurface*>(Object);
-    return Surface ? new TSurfaceAccessible(Surface) : nullptr;
+    auto* Widget = static_cast<QWidget*>(Object);
+    if (auto* Surface = dynamic_cast<TSurface*>(Widget))
+        return new TSurfaceAccessible(Surface);
+    if (auto* Surface = dynamic_cast<TSurface*>(Widget->parentWidget());
+        Surface && Surface->HasGraphicsStop() && Surface->GraphicsStop() == Widget)
+        return new TGraphicsStopAccessible(Widget);
+    TWinControl* Control = TWinControl::FromWidget(Widget);
+    if (Control && Control->Handle() == Widget && Control->AccessibleRole() == arLink)
+        return new TLinkAccessible(Widget);
+    return nullptr;
 }
 
 void Send(QAccessibleInterface* Interface, QAccessible::Event Type)
@@ -377,6 +449,16 @@ void TAccessibility::Notify(TControl* Control, TAccessibleChange Change)
         SendBoundsOverAtSpi(Interface);
         break;
     case acShown: Send(Interface, QAccessible::ObjectCreated); break;
+    case acFocus:
+        // After the focus event Qt sends for the widget that took the focus,
+        // so that the screen reader's focus ends on the control.
+        QMetaObject::invokeMethod(
+            qApp, [Id = QAccessible::uniqueId(Interface)] {
+                if (QAccessibleInterface* I = QAccessible::accessibleInterface(Id))
+                    Send(I, QAccessible::Focus);
+            },
+            Qt::QueuedConnection);
+        break;
     case acHidden: Send(Interface, QAccessible::ObjectDestroyed); break;
     case acState: {
         QAccessible::State Changed;

@@ -72,7 +72,8 @@ TEST_F(ScreenReader, FindsThePlanTheAverageAndTenIdleNozzlesAtTheirPlaces)
         EXPECT_TRUE(N->state().checkable);
         EXPECT_FALSE(N->state().checked);
         EXPECT_TRUE(N->state().movable);
-        EXPECT_FALSE(N->state().focusable);
+        EXPECT_TRUE(N->state().focusable) << "the keyboard reaches the nozzles";
+        EXPECT_FALSE(N->state().focused) << "until the plan is reached";
         EXPECT_EQ(N->rect(), OnScreen(P.Left, P.Top, 24, 24));
     }
 }
@@ -209,18 +210,18 @@ TEST_F(ScreenReader, ADropSaysWhereOnThePlanTheNozzleNowStandsAndACancelSaysSo)
     // corner is at 88,288, which is 40,280 on the plan.
     Drag({ 100, 300 });
     Manager.Drop();
-    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 5 dropped at x 40, y 280 on the plan" });
+    EXPECT_EQ(Events.TakeSpoken(), (std::vector<QString> { "Nozzle 5 picked up", "Nozzle 5 dropped at x 40, y 280 on the plan" }));
     // Above the plan's top edge the place is negative.
     Drag({ 100, 10 });
     Manager.Drop();
-    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 5 dropped at x 40, y -10 on the plan" });
+    EXPECT_EQ(Events.TakeSpoken(), (std::vector<QString> { "Nozzle 5 picked up", "Nozzle 5 dropped at x 40, y -10 on the plan" }));
 
     Drag({ 200, 200 });
     Manager.CancelDrag();
-    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Drag of nozzle 5 cancelled" });
+    EXPECT_EQ(Events.TakeSpoken(), (std::vector<QString> { "Nozzle 5 picked up", "Drag of nozzle 5 cancelled" }));
     // Over the average label nothing takes the drop.
     Drag({ Form->AvgLbl->Left() + 2, Form->AvgLbl->Top() + 2 });
     Manager.Drop();
-    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Drag of nozzle 5 cancelled" });
+    EXPECT_EQ(Events.TakeSpoken(), (std::vector<QString> { "Nozzle 5 picked up", "Drag of nozzle 5 cancelled" }));
     EXPECT_EQ(Nozzle(5)->BoundsRect(), Bounds(88, -2, 24, 24));
 }

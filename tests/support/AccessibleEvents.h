@@ -2,7 +2,14 @@
 
 #include <QAccessible>
 #include <QString>
+#include <ostream>
 #include <vector>
+
+// Texts in a test's messages as they read.
+inline void PrintTo(const QString& Text, std::ostream* Out)
+{
+    *Out << '"' << Text.toStdString() << '"';
+}
 
 class TControl;
 
