@@ -7,7 +7,8 @@
 # leaves the window active, the run stopped and the pointer on the window.
 # A case named in Pending is written but not run: it holds what Orca should
 # say once the program says it. JETTORA_ORCA_CASES="..." runs the named
-# cases instead, "all" every one.
+# cases instead, "all" every one; JETTORA_ORCA_KEEP_GOING=1 goes on past
+# what Orca did not say, naming what it said instead, and fails at the end.
 #
 # Orca runs once per user. When this user already runs one, the check says
 # so and is skipped (status 77): it never replaces a screen reader.
@@ -28,8 +29,8 @@ Here="$(dirname "${BASH_SOURCE[0]}")"
 source "$Here/lib.sh"
 source "$Here/orca_lib.sh"
 
-Cases=(start tab_to_stop mouse_review run deactivated drop cancelled_drag)
-Pending=(mouse_review run deactivated drop cancelled_drag)
+Cases=(start tab_to_stop mouse_review run deactivated drop cancelled_drag overlap)
+Pending=(mouse_review run deactivated drop cancelled_drag overlap)
 
 # What Orca says, as extended regular expressions over one utterance.
 FrameSpeech='^Jettora  Version 2\.0 frame'
@@ -49,6 +50,11 @@ CycleSpeech='Nozzle [0-9]+ (firing|idle), average [0-9]'
 # top left corner is at client point 48,8.
 DropSpeech='Nozzle 1\b.*\b60\b.*\b430\b'
 CancelSpeech='[Cc]ancel'
+# Mouse review where nozzle 1 lies half under nozzle 10 (nozzles stack in
+# the order they joined the window, nozzle 10 on top), and on the part of
+# nozzle 1 left bare.
+OverlapTopSpeech='Nozzle 10\b'
+OverlapBareSpeech='Nozzle 1\b'
 # A switch comes a second after the one before; the rest is room for a
 # loaded machine.
 CycleSeconds=3
@@ -57,6 +63,9 @@ Title='^Jettora  Version 2\.0$'
 OX=0
 OY=0
 Wid=""
+# Where nozzle 1's centre is, in the client area, as the cases leave it.
+Nozzle1X=$((NozzleLeft[1] + 12))
+Nozzle1Y=$((NozzleTop[1] + 12))
 
 # at CLIENT_X CLIENT_Y: prints the screen point.
 at() {
@@ -78,6 +87,15 @@ click_start() {
 }
 click_stop() {
     click_on 871 28
+}
+
+# Stop takes the focus, and the switch the run was waiting for still comes
+# and is spoken; then the run is over and nothing more is said of it.
+stop_run() {
+    orca_mark
+    click_stop
+    orca_wait_spoken "$StopSpeech"
+    orca_wait_spoken "$CycleSpeech" "$CycleSeconds"
 }
 
 active() {
@@ -130,7 +148,7 @@ case_run() {
     for Speech in "${RunSpeech[@]}"; do
         orca_wait_spoken "$Speech" "$CycleSeconds"
     done
-    click_stop
+    stop_run
 }
 
 # A run left in the background keeps quiet, and speaks again once its
@@ -148,7 +166,7 @@ case_deactivated() {
     activate
     orca_mark
     orca_wait_spoken "$CycleSpeech" "$CycleSeconds"
-    click_stop
+    stop_run
 }
 
 # drag X Y [X Y]... : presses at the first client point, moves through the
@@ -163,20 +181,36 @@ drag() {
     xdotool "${Steps[@]}" mouseup 1
 }
 
+# Nozzle 1, grabbed at its centre, onto the picture at client point 120,450.
 case_drop() {
     orca_mark
-    drag $((NozzleLeft[1] + 12)) $((NozzleTop[1] + 12)) 200 250 160 380 120 450
+    drag "$Nozzle1X" "$Nozzle1Y" 200 250 160 380 120 450
+    Nozzle1X=120 Nozzle1Y=450
     orca_wait_spoken "$DropSpeech"
 }
 
-# Esc while the button is held ends the drag; nozzle 1 stays where the drop
-# case left it.
+# Esc while the button is held ends the drag; nozzle 1 stays where it was.
 case_cancelled_drag() {
     orca_mark
-    xdotool mousemove $(at 120 450) sleep 0.1 mousedown 1 sleep 0.1 \
+    xdotool mousemove $(at "$Nozzle1X" "$Nozzle1Y") sleep 0.1 mousedown 1 sleep 0.1 \
         mousemove $(at 250 520) sleep 0.1 mousemove $(at 300 560) sleep 0.1 \
         key Escape sleep 0.1 mouseup 1
     orca_wait_spoken "$CancelSpeech"
+}
+
+# Nozzle 1 dropped half under nozzle 10: the pointer on both hears the one
+# on top, the one a press there would take.
+case_overlap() {
+    local X10=$((NozzleLeft[10] + 12)) Y10=$((NozzleTop[10] + 12))
+    drag "$Nozzle1X" "$Nozzle1Y" $((X10 + 6)) $((Y10 + 6)) $((X10 + 12)) "$Y10"
+    Nozzle1X=$((X10 + 12)) Nozzle1Y=$Y10
+    rest_on 871 28
+    orca_mark
+    rest_on $((X10 + 6)) "$Y10"
+    orca_wait_spoken "$OverlapTopSpeech"
+    orca_mark
+    rest_on $((X10 + 20)) "$Y10"
+    orca_wait_spoken "$OverlapBareSpeech"
 }
 
 selected_cases() {
@@ -211,8 +245,9 @@ for Case in $(selected_cases); do
     declare -F "case_$Case" >/dev/null || e2e_fail "no case $Case; cases: ${Cases[*]}"
     CaseStarted="$(e2e_now_ms)"
     "case_$Case"
-    e2e_log "$Case: passed in $(($(e2e_now_ms) - CaseStarted)) ms"
+    e2e_log "$Case: done in $(($(e2e_now_ms) - CaseStarted)) ms"
 done
+((OrcaMissed == 0)) || e2e_fail "Orca did not say what $OrcaMissed expectations wanted"
 Run=" $(selected_cases | paste -sd ' ') "
 NotRun=()
 for Case in "${Cases[@]}"; do

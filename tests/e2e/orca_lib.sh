@@ -19,6 +19,8 @@
 #                                       OrcaSpeechSeconds unless set
 #   orca_expect_silent REGEX [SECONDS]  nothing matching REGEX is spoken for
 #                                       SECONDS (2.5 unless set) from now
+#   orca_wait_spoken and orca_expect_silent fail the script, or with
+#   JETTORA_ORCA_KEEP_GOING set count what they missed in OrcaMissed
 #   orca_rest_pointer X Y               moves the pointer to the screen point
 #                                       and rests it there until Orca's mouse
 #                                       review has handled it
@@ -50,8 +52,9 @@ orca_private_home() {
     export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
     mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
     mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
-    # Orca turns the desktop's accessibility key on through GSettings; kept
-    # in memory, it never reaches a dconf database.
+    # When Orca turns accessibility on, the AT-SPI bus launcher keeps the
+    # desktop's switches for it in GSettings; kept in memory, they never
+    # reach a dconf database.
     export GSETTINGS_BACKEND=memory
 }
 
@@ -179,12 +182,22 @@ orca_said() {
     grep -qE -- "$1" <<<"$Spoken"
 }
 
+# An utterance missed fails the script, unless JETTORA_ORCA_KEEP_GOING is
+# set: then it is counted in OrcaMissed and the script goes on, so that one
+# run tells what Orca says in every case.
+OrcaMissed=0
+orca_missed() {
+    [[ -n "${JETTORA_ORCA_KEEP_GOING:-}" ]] || e2e_fail "$1"
+    echo "MISSED: $1" >&2
+    OrcaMissed=$((OrcaMissed + 1))
+}
+
 # orca_wait_spoken REGEX [SECONDS]: fails the script, naming what was
 # spoken instead, when nothing since the mark matches in time.
 orca_wait_spoken() {
     local Regex="$1" Seconds="${2:-$OrcaSpeechSeconds}"
     e2e_poll "$Seconds" orca_said "$Regex" && return 0
-    e2e_fail "Orca did not say /$Regex/ within $Seconds s; it said: $(orca_spoken | paste -sd '|')"
+    orca_missed "Orca did not say /$Regex/ within $Seconds s; it said: $(orca_spoken | paste -sd '|')"
 }
 
 # orca_expect_silent REGEX [SECONDS]: silence cannot be waited for, only
@@ -194,7 +207,7 @@ orca_expect_silent() {
     From="$(wc -l <"$OrcaLog")"
     sleep "$Seconds"
     if orca_said "$Regex" "$From"; then
-        e2e_fail "Orca said /$Regex/ where it should have been silent: $(orca_spoken "$From" | paste -sd '|')"
+        orca_missed "Orca said /$Regex/ where it should have been silent: $(orca_spoken "$From" | paste -sd '|')"
     fi
 }
 
