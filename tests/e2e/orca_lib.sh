@@ -2,6 +2,10 @@
 # runs it, on the script's own X server and session bus, speaking into a
 # speech server of its own whose output goes nowhere. What Orca says is read
 # back from its debug log, one "SPEECH OUTPUT: '...'" line an utterance.
+# The script runs under dbus-run-session; orca_private_home comes first,
+# then e2e_start_x, the bus and orca_start. The debug log is not named .log,
+# so a failure does not dump its tail of events: the failure names what
+# Orca said instead.
 #
 #   orca_private_home                   HOME, XDG directories and GSettings
 #                                       of the run's own
@@ -72,7 +76,8 @@ orca_start_a11y_bus() {
 
 # The speech server reads its configuration from XDG_CONFIG_HOME, which
 # e2e_start_x made the run's own. Its dummy module takes every utterance and
-# says nothing; Orca logs each utterance before it hands it over.
+# plays only a canned sound; Orca logs each utterance before it hands it
+# over. The socket is the run's own, so a user's speech server is never met.
 orca_start_speech() {
     local Conf="$XDG_CONFIG_HOME/speech-dispatcher" Socket="$XDG_RUNTIME_DIR/speechd.sock"
     mkdir -p "$Conf" "$E2E_TMP/speechd"
