@@ -30,7 +30,7 @@ source "$Here/lib.sh"
 source "$Here/orca_lib.sh"
 
 Cases=(start tab_to_stop mouse_review run deactivated drop cancelled_drag overlap)
-Pending=(mouse_review run deactivated drop cancelled_drag overlap)
+Pending=()
 
 # What Orca says, as extended regular expressions over one utterance.
 FrameSpeech='^Jettora  Version 2\.0 frame'
@@ -241,11 +241,15 @@ activate
 # after that is not mixed with the window's first words.
 orca_wait_spoken "$StartSpeech" "$E2E_TIMEOUT"
 
+CaseFrom=0
 for Case in $(selected_cases); do
     declare -F "case_$Case" >/dev/null || e2e_fail "no case $Case; cases: ${Cases[*]}"
     CaseStarted="$(e2e_now_ms)"
     "case_$Case"
-    e2e_log "$Case: done in $(($(e2e_now_ms) - CaseStarted)) ms"
+    # What Orca said since the case before ended, the first case's share
+    # from Orca's start.
+    e2e_log "$Case: done in $(($(e2e_now_ms) - CaseStarted)) ms; Orca said: $(orca_spoken "$CaseFrom" | paste -sd '|')"
+    CaseFrom="$(wc -l <"$OrcaLog")"
 done
 ((OrcaMissed == 0)) || e2e_fail "Orca did not say what $OrcaMissed expectations wanted"
 Run=" $(selected_cases | paste -sd ' ') "
