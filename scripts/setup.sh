@@ -29,6 +29,10 @@ PACKAGES=(
     # bus, the AT-SPI bus and registry, and a Python client over libatspi.
     qt6-base-private-dev
     dbus dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
+    # What a blind user hears: the screen reader itself, and the speech
+    # server it talks to, whose dummy output module the check speaks into so
+    # that what Orca says is read from Orca's own log, with no sound device.
+    orca speech-dispatcher
     # The fuzzers need clang's libFuzzer runtime, which is in libclang-rt.
     clang libclang-rt-14-dev
     # The Debian package (scripts/package.sh) and its checks: lintian,
