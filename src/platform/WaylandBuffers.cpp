@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QString>
+#include <QtGlobal>
 
 #include <wayland-client.h>
 
@@ -44,7 +45,9 @@ TWaylandBuffers::TWaylandBuffers()
 {
     if (!Wanted(std::getenv, CompositorDrawsFrames))
         return;
-    setenv(Variable, MissingName, 1);
+    // Qt's own calls, which lock Qt's hold on the environment against its
+    // other threads reading it.
+    qputenv(Variable, MissingName);
     Named_ = true;
     NamedInThisProcess = true;
 }
@@ -52,7 +55,7 @@ TWaylandBuffers::TWaylandBuffers()
 TWaylandBuffers::~TWaylandBuffers()
 {
     if (Named_)
-        unsetenv(Variable);
+        qunsetenv(Variable);
 }
 
 void TWaylandBuffers::Settle()
@@ -63,7 +66,7 @@ void TWaylandBuffers::Settle()
     // OpenGL that it is asked; with the name above, it answers no at once.
     if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
         QOpenGLContext::supportsThreadedOpenGL();
-    unsetenv(Variable);
+    qunsetenv(Variable);
     Named_ = false;
 }
 
@@ -84,6 +87,13 @@ bool TWaylandBuffers::Wanted(const TGetEnv& GetEnv, const std::function<bool()>&
     }
     if (const char* NoFrames = GetEnv("QT_WAYLAND_DISABLE_WINDOWDECORATION"); NoFrames && std::atoi(NoFrames) != 0)
         return true;
+    // libwayland finds a socket that is not named by its full path in the
+    // runtime directory, and without one says so on stderr; Qt cannot reach
+    // the compositor either then.
+    const char* Socket = GetEnv("WAYLAND_DISPLAY");
+    const char* Runtime = GetEnv("XDG_RUNTIME_DIR");
+    if (!(Socket && Socket[0] == '/') && !(Runtime && Runtime[0] == '/'))
+        return false;
     return CompositorDrawsFrames();
 }
 

@@ -12,6 +12,7 @@
 TEST(WaylandBuffers, TheIntegrationIsLeftOutOnlyWhereQtDrawsNoFrames)
 {
     enum { NotAsked, Asked };
+    const std::pair<const std::string, std::string> Runtime { "XDG_RUNTIME_DIR", "/run/user/1000" };
     struct {
         const char* Case;
         std::map<std::string, std::string> Env;
@@ -19,13 +20,20 @@ TEST(WaylandBuffers, TheIntegrationIsLeftOutOnlyWhereQtDrawsNoFrames)
         bool Expected;
         int Probe;
     } Cases[] = {
-        { "a Wayland session whose compositor draws frames", { { "WAYLAND_DISPLAY", "wayland-0" } }, true, true, Asked },
-        { "a Wayland session whose compositor leaves frames to the window", { { "WAYLAND_DISPLAY", "wayland-0" } },
-            false, false, Asked },
-        { "Wayland asked for by name", { { "QT_QPA_PLATFORM", "wayland" } }, true, true, Asked },
-        { "Wayland, then X11", { { "QT_QPA_PLATFORM", "wayland;xcb" }, { "WAYLAND_DISPLAY", "w" } }, true, true,
-            Asked },
-        { "a Wayland session told by its type", { { "XDG_SESSION_TYPE", "wayland" } }, true, true, Asked },
+        { "a Wayland session whose compositor draws frames", { { "WAYLAND_DISPLAY", "wayland-0" }, Runtime }, true,
+            true, Asked },
+        { "a Wayland session whose compositor leaves frames to the window",
+            { { "WAYLAND_DISPLAY", "wayland-0" }, Runtime }, false, false, Asked },
+        { "Wayland asked for by name", { { "QT_QPA_PLATFORM", "wayland" }, Runtime }, true, true, Asked },
+        { "Wayland, then X11", { { "QT_QPA_PLATFORM", "wayland;xcb" }, { "WAYLAND_DISPLAY", "w" }, Runtime }, true,
+            true, Asked },
+        { "a Wayland session told by its type", { { "XDG_SESSION_TYPE", "wayland" }, Runtime }, true, true, Asked },
+        { "a socket named by its full path, with no runtime directory", { { "WAYLAND_DISPLAY", "/tmp/s/wayland-1" } },
+            true, true, Asked },
+        { "no runtime directory to find the socket in", { { "WAYLAND_DISPLAY", "wayland-0" } }, true, false,
+            NotAsked },
+        { "a runtime directory that is no full path", { { "WAYLAND_DISPLAY", "wayland-0" }, { "XDG_RUNTIME_DIR", "run" } },
+            true, false, NotAsked },
         { "the user's own integration", { { "WAYLAND_DISPLAY", "w" }, { "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "wayland-egl" } },
             true, false, NotAsked },
         { "the user's own empty integration, Qt's default",
@@ -39,7 +47,8 @@ TEST(WaylandBuffers, TheIntegrationIsLeftOutOnlyWhereQtDrawsNoFrames)
         { "Qt's frames turned off by the user",
             { { "WAYLAND_DISPLAY", "w" }, { "QT_WAYLAND_DISABLE_WINDOWDECORATION", "1" } }, false, true, NotAsked },
         { "Qt's frames left on by the user",
-            { { "WAYLAND_DISPLAY", "w" }, { "QT_WAYLAND_DISABLE_WINDOWDECORATION", "0" } }, false, false, Asked },
+            { { "WAYLAND_DISPLAY", "w" }, { "QT_WAYLAND_DISABLE_WINDOWDECORATION", "0" }, Runtime }, false, false,
+            Asked },
     };
     for (const auto& C : Cases) {
         int Probes = 0;
