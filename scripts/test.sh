@@ -73,10 +73,11 @@ test_sanitized_e2e() {
     with_sanitizers run_tests build-asan -R '^e2e_(window|run)$'
 }
 
-# The Wayland check too, on a headless sway of its own. Mesa's EGL leaves a
-# block of a driver it has unloaded by the exit, and the fast unwinder stops
-# in that driver, so its report names nothing left to suppress; the full
-# unwinder reaches the Qt frames below, which tests/lsan.supp names.
+# The Wayland check too, on a headless sway of its own. Where Qt's EGL
+# integration loads (see WaylandBuffers), Mesa's EGL leaves a block of a
+# driver it has unloaded by the exit, and the fast unwinder stops in that
+# driver, so its report names nothing left to suppress; the full unwinder
+# reaches the Qt frames below, which tests/lsan.supp names.
 test_sanitized_wayland() {
     AsanMore=fast_unwind_on_malloc=0 with_sanitizers run_tests build-asan -R '^e2e_wayland$'
 }

@@ -2,11 +2,13 @@
 
 #include "Accessibility.h"
 #include "DragDrop.h"
+#include "ExtCtrls.h"
 #include "QtConvert.h"
 #include "RunLog.h"
 #include "StartupLog.h"
 #include "Surface.h"
 #include "SysUtils.h"
+#include "WaylandBuffers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -198,7 +200,14 @@ private:
     {
         if (!Control || Control->Parent() != Form_ || Control->Align() != alNone)
             return;
-        TRect R = Control->BoundsRect();
+        ScrollIntoView(Control->BoundsRect());
+    }
+
+public:
+    // Scrolls the least that shows the client rectangle R, its top left
+    // corner first where not all of it fits.
+    void ScrollIntoView(const TRect& R)
+    {
         TPoint Origin = Form_->ScrollOrigin();
         int Below = 0;
         for (int I = 0; I < Form_->ControlCount(); ++I)
@@ -215,6 +224,7 @@ private:
             VertBar_->setValue(Fit(Origin.Y, R.Top, R.Bottom, VisibleHeight() - Below));
     }
 
+private:
     void Ended()
     {
         CancelDragOnForm();
@@ -326,6 +336,11 @@ int TForm::ClientHeight() const
     return static_cast<TWindow*>(Handle())->VisibleHeight();
 }
 
+void TForm::ShowRect(const TRect& Rect)
+{
+    static_cast<TWindow*>(Handle())->ScrollIntoView(Rect);
+}
+
 void TForm::ControlsChanged()
 {
     static_cast<TWindow*>(Handle())->UpdateScrollBars();
@@ -379,6 +394,38 @@ void TForm::Close()
     Handle()->close();
 }
 
+void TForm::Announce(const std::string& Text)
+{
+    Settling_.clear();
+    if (Settle_)
+        Settle_->SetEnabled(false);
+    if (TAccessibleService* Accessible = TAccessibleService::Current())
+        Accessible->Announce(this, Text);
+}
+
+// Long enough to span the repeat of a held key, short enough to follow a
+// listener's pause.
+constexpr int SettleMilliseconds = 600;
+
+void TForm::AnnounceWhenSettled(const std::string& Text)
+{
+    if (!Settle_) {
+        Settle_ = std::make_unique<TTimer>(nullptr);
+        Settle_->SetEnabled(false);
+        Settle_->SetInterval(SettleMilliseconds);
+        Settle_->OnTimer = TNotifyEvent(this, &TForm::SettledTimer);
+    }
+    Settling_ = Text;
+    // Each newer text starts the moment again.
+    Settle_->SetEnabled(false);
+    Settle_->SetEnabled(true);
+}
+
+void TForm::SettledTimer(TObject*)
+{
+    Announce(std::exchange(Settling_, {}));
+}
+
 void TForm::Activated()
 {
     // A form activates when it becomes the application's active form, not
@@ -406,7 +453,9 @@ TApplication::TApplication(int& Argc, char** Argv)
     TStartupLog::RequireScaleFactors();
     {
         TStartupLog Log;
+        TWaylandBuffers Buffers;
         OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
+        Buffers.Settle();
     }
     TRunLog::Install();
 }

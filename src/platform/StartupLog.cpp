@@ -1,5 +1,7 @@
 #include "StartupLog.h"
 
+#include "WaylandBuffers.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
@@ -187,7 +189,8 @@ bool TStartupLog::WorthShowing(const TMessage& Message)
 {
     // Qt falls back to a private directory of its own, and the program
     // keeps nothing there: nothing for the user to fix.
-    return !Message.Debug && Message.Text.rfind("QStandardPaths: XDG_RUNTIME_DIR not set", 0) != 0;
+    return !Message.Debug && Message.Text.rfind("QStandardPaths: XDG_RUNTIME_DIR not set", 0) != 0
+        && !TWaylandBuffers::OwnWarning(Message.Text);
 }
 
 // QT_SCREEN_SCALE_FACTORS is a list split at ';' of factors, one for each

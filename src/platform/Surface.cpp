@@ -2,10 +2,50 @@
 
 #include "QtConvert.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <utility>
+
+// Takes the focus for the surface's graphic controls, which have no widget
+// to take it: a widget of one pixel in the corner that shows nothing and lets
+// the mouse through, so the surface paints and gets presses as before.
+class TGraphicsStop : public QWidget {
+public:
+    explicit TGraphicsStop(TSurface* Surface) : QWidget(Surface), Surface_(Surface)
+    {
+        setFocusPolicy(Qt::TabFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(0, 0, 1, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { }
+    void focusInEvent(QFocusEvent*) override { Surface_->Client_->GraphicsFocusChanged(true); }
+    void focusOutEvent(QFocusEvent*) override { Surface_->Client_->GraphicsFocusChanged(false); }
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        TKeyCode Key = ToKeyCode(Event->key());
+        if (Key == vkNone || !Surface_->Client_->GraphicsKey(Key, ToShiftState(Event->modifiers(), Qt::NoButton)))
+            QWidget::keyPressEvent(Event);
+    }
+
+private:
+    TSurface* Surface_;
+};
+
+QWidget* TSurface::GraphicsStop()
+{
+    if (!GraphicsStop_) {
+        // Known as the stop before it is shown, which is when assistive
+        // technology first asks what it is.
+        GraphicsStop_ = new TGraphicsStop(this);
+        GraphicsStop_->show();
+    }
+    return GraphicsStop_;
+}
 
 TSurface::TSurface(TSurfaceClient* Client, QWidget* Parent)
     : QWidget(Parent)
@@ -13,6 +53,14 @@ TSurface::TSurface(TSurfaceClient* Client, QWidget* Parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// The stop goes while the surface and its control are still whole: left to
+// Qt's own clean-up of the children, a stop with the focus would hear that
+// it lost it once the surface was half gone, and tell the surface's client.
+TSurface::~TSurface()
+{
+    delete GraphicsStop_;
 }
 
 qint64 TSurface::TakePaintedPixels()
