@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QPixmapCache>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
@@ -54,6 +55,11 @@ TFuzzResult ParseAndReadLayout(const std::uint8_t* Data, std::size_t Size)
             Fault("an error names line " + std::to_string(Error.Line()) + " of " + std::to_string(LastLine));
     };
 
+    // Qt's styles keep what they draw (a scroll bar's parts, among others)
+    // under keys that hold the serial number of the window's palette, which
+    // is new with every window: no later input could use them, and the keys
+    // would pile up over a long run even where the pixmaps are cleared.
+    QPixmapCache::setCacheLimit(0);
     const qsizetype WidgetsBefore = QApplication::allWidgets().size();
     std::optional<TLayoutObject> Tree;
     int ParseErrorLine = 0;
