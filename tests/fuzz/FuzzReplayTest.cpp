@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's count of the bytes the program holds; GCC ships no
+// header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -133,4 +139,31 @@ TEST(FuzzReplay, FormatsThatOnceFailedAreExactOrRefused)
         EXPECT_EQ(Result.Accepted, Accepted) << Name;
         EXPECT_EQ(Result.Fault, "") << Name;
     }
+}
+
+// A layout read, shown and painted again and again leaves the memory held as
+// it was: nothing of one input stays for the next, the pixmaps a style keeps
+// for the text box's scroll bar among them (the box is moved here into the
+// part that is painted). Only the sanitizer build can count what is held.
+TEST(FuzzReplay, ALayoutReadAgainAndAgainHoldsNoMoreMemory)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "counting the memory held takes the sanitizer build";
+#else
+    const TBytes Shipped = Resource("UMainForm.dfm");
+    std::string Text(Shipped.begin(), Shipped.end());
+    const std::size_t Left = Text.find("Left = 656", Text.find("object Memo1"));
+    ASSERT_NE(Left, std::string::npos);
+    Text.replace(Left, 10, "Left = 312");
+    const TBytes Moved(Text.begin(), Text.end());
+    for (int I = 0; I < 20; ++I)
+        ASSERT_EQ(Layout(Moved).Fault, "");
+    const std::size_t Before = __sanitizer_get_current_allocated_bytes();
+    for (int I = 0; I < 200; ++I)
+        Layout(Moved);
+    const std::size_t After = __sanitizer_get_current_allocated_bytes();
+    // Qt may fill a cache of its own once along the way (some 30 KB); the
+    // style's pixmaps took 2 KB more at every reading.
+    EXPECT_LT(After, Before + 128 * 1024) << "200 more readings hold " << (After - Before) << " bytes more";
+#endif
 }
