@@ -3,13 +3,15 @@
 # sway: the window's first look, a nozzle dragged with the real pointer, a
 # drag cancelled from the real keyboard, a firing run started with a click on
 # Start, and Alt+F4 during the run, which ends the program with status 0
-# once the waiting switch is done.
+# once the waiting switch is done. Then a fresh program is gone round with
+# real keys, as keys.sh does on X11.
 #
 # Times are bounded from the screenshots on either side of a switch, so a
 # loaded machine can make a switch look later, never sooner.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/sway.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/keys_lib.sh"
 
 Title='Jettora  Version 2.0'
 Tan=206,177,77
@@ -185,6 +187,47 @@ await_switch() {
     TriggerHi="$ShotEnd"
 }
 
+# Every function from the keyboard (keys_lib.sh): Tab round the window and
+# back, the arrows among the nozzles, moves of nozzle 1 from the keyboard,
+# the footer opened with Enter and a run started with Enter on the keypad;
+# Alt+F4 during the run then ends the program with status 0.
+keys_send() {
+    local Key
+    for Key in "$@"; do
+        e2e_input key "$Key"
+    done
+}
+
+keys_shot() {
+    e2e_wl_shot "$1"
+}
+
+keys_at_home() {
+    placed || return 1
+    keys_look
+    local Items=() I
+    for I in {1..10}; do
+        Items+=(nozzle@$I)
+    done
+    keys_seen "${Items[@]}" ring@1
+    [[ "$Seen" == "$(printf 'nozzle@%d:1 ' {1..10})ring@1:none" ]] \
+        || { Why="the new window shows \"$Seen\", not ten nozzles at home and no ring"; return 1; }
+}
+
+keys_on_wayland() {
+    keys_stub_opener
+    park
+    e2e_start_app QT_QPA_PLATFORM=wayland PATH="$KeysBin:$PATH"
+    e2e_poll "$E2E_TIMEOUT" keys_at_home || e2e_fail "$Why"
+    keys_first_look
+    KeysSoonestMs="$SoonestMs"
+    keys_walk KP_Enter Return
+    e2e_input key alt+F4
+    e2e_wait_app_exit 5
+    ((E2E_APP_STATUS == 0)) || e2e_fail "the program closed during a run exited with status $E2E_APP_STATUS"
+    [[ ! -s "$E2E_APP_ERR" ]] || e2e_fail "the program wrote on its error output: $(head -n 3 "$E2E_APP_ERR")"
+}
+
 e2e_start_sway
 e2e_start_input
 e2e_start_app QT_QPA_PLATFORM=wayland
@@ -243,4 +286,6 @@ e2e_expect_exit_after_switch 2 "$TriggerLo" "$CloseHi" "$SoonestMs"
 # Qt's Wayland platform warns on stderr about what it cannot do or does not
 # expect; the program keeps no log, so nothing may show there.
 [[ ! -s "$E2E_APP_ERR" ]] || e2e_fail "the program wrote on its error output: $(head -n 3 "$E2E_APP_ERR")"
+
+keys_on_wayland
 e2e_log "passed"
