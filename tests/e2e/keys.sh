@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Every function from the keyboard, with real keys on X11: Tab round the
 # window and back, each stop showing its focus; the arrows among the
-# nozzles; nozzle 1 moved with Space and the arrows, a move let go with Esc
-# and one cut short by Tab; the footer's address opened with Enter on the
-# keypad, and a run started with Enter on Start. Alt+F4 during the run ends
-# the program with status 0.
+# nozzles; nozzle 1 moved with Space and the arrows, and left where it is
+# by a drop where no drop is taken, by Esc and by Tab; the footer's address
+# opened with Enter on the keypad, and a run started with Enter on Start.
+# Alt+F4 during the run ends the program with status 0.
 set -euo pipefail
 Here="$(dirname "${BASH_SOURCE[0]}")"
 source "$Here/lib.sh"

@@ -9,7 +9,8 @@
 #   keys_walk START_ENTER FOOTER_ENTER  Tab round the window and back, the
 #                                       arrows among the nozzles, a move of
 #                                       nozzle 1 from the keyboard, one
-#                                       cancelled with Esc, one cut short by
+#                                       dropped where no drop is taken, one
+#                                       let go with Esc, one cut short by
 #                                       Tab, the footer opened with the key
 #                                       FOOTER_ENTER and a run started with
 #                                       START_ENTER; it leaves the run going
@@ -227,8 +228,9 @@ keys_among_nozzles() {
 }
 
 # Nozzle 1 picked up with Space, carried 43 right and 19 down, dropped with
-# Space; then carried off the plan, where the place shows that it takes no
-# drop, and let go with Esc; then carried again and cut short with Tab.
+# Space. Then three moves that leave it where it is: one dropped with Enter
+# off the plan, where the place shows that it takes no drop; one let go with
+# Esc; one cut short by Tab.
 keys_move() {
     local L="${KeysLeft[1]}" T="${KeysTop[1]}"
     local ToL=$((L + 43)) ToT=$((T + 19))
@@ -249,17 +251,24 @@ keys_move() {
     done
     keys_send "${Keys[@]}"
     keys_expect "Space, 250 left" "ring@1:solid ring@$Off,$ToT:dashed" ring@1 ring@$Off,$ToT
-    keys_send Escape
-    keys_expect "Esc" "nozzle@1:1 ring@1:solid ring@$Off,$ToT:none nozzle@$Off,$ToT:0" \
+    keys_send Return
+    keys_expect "Enter where no drop is taken" "nozzle@1:1 ring@1:solid ring@$Off,$ToT:none nozzle@$Off,$ToT:0" \
         nozzle@1 ring@1 ring@$Off,$ToT nozzle@$Off,$ToT
 
-    # Tab takes the focus away, which ends the drag as Esc does.
     local Down=$((ToT + 30))
     keys_send space shift+Down shift+Down shift+Down
     keys_expect "Space, 30 down" "ring@1:solid ring@$ToL,$Down:solid" ring@1 ring@$ToL,$Down
+    keys_send Escape
+    keys_expect "Esc" "nozzle@1:1 ring@1:solid ring@$ToL,$Down:none nozzle@$ToL,$Down:0" \
+        nozzle@1 ring@1 ring@$ToL,$Down nozzle@$ToL,$Down
+
+    # Tab takes the focus away, which ends the move as Esc does.
+    local Right=$((ToL + 30))
+    keys_send space shift+Right shift+Right shift+Right
+    keys_expect "Space, 30 right" "ring@1:solid ring@$Right,$ToT:solid" ring@1 ring@$Right,$ToT
     keys_send Tab
-    keys_expect "Tab during a move" "footer:1 nozzle@1:1 ring@1:none ring@$ToL,$Down:none nozzle@$ToL,$Down:0" \
-        footer nozzle@1 ring@1 ring@$ToL,$Down nozzle@$ToL,$Down
+    keys_expect "Tab during a move" "footer:1 nozzle@1:1 ring@1:none ring@$Right,$ToT:none nozzle@$Right,$ToT:0" \
+        footer nozzle@1 ring@1 ring@$Right,$ToT nozzle@$Right,$ToT
 }
 
 keys_opened() {
