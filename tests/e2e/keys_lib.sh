@@ -223,6 +223,11 @@ keys_among_nozzles() {
     keys_expect "End" "ring@2:none ring@10:solid" ring@2 ring@10
     keys_send Left
     keys_expect "Left from nozzle 10" "ring@10:none ring@9:solid" ring@10 ring@9
+    # The plan keeps the nozzle that had its focus for the next time.
+    keys_send Tab
+    keys_expect "Tab from nozzle 9" "footer:1 ring@9:none" footer ring@9
+    keys_send shift+Tab
+    keys_expect "Shift+Tab back to the plan" "footer:0 ring@1:none ring@9:solid" footer ring@1 ring@9
     keys_send Home
     keys_expect "Home" "ring@9:none ring@1:solid" ring@9 ring@1
 }
