@@ -22,6 +22,8 @@ PACKAGES=(
     xdg-utils desktop-file-utils
     # The Wayland end-to-end checks: a headless sway run as a user of their
     # own, an input client built with wayland-scanner, screenshots by grim.
+    # The program itself links libwayland-client, to ask the compositor
+    # whether it draws window frames.
     sway grim qt6-wayland libwayland-dev libwayland-bin libxkbcommon-dev xkb-data
     jq passwd util-linux
     # The accessibility tests: Qt's private headers to turn its accessibility

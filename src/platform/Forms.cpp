@@ -7,6 +7,7 @@
 #include "StartupLog.h"
 #include "Surface.h"
 #include "SysUtils.h"
+#include "WaylandBuffers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -449,7 +450,9 @@ TApplication::TApplication(int& Argc, char** Argv)
         return;
     TStartupLog::RequireDisplay();
     TStartupLog Log;
+    TWaylandBuffers Buffers;
     OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
+    Buffers.Settle();
 }
 
 TApplication::~TApplication()

@@ -55,6 +55,14 @@ TSurface::TSurface(TSurfaceClient* Client, QWidget* Parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// The stop goes while the surface and its control are still whole: left to
+// Qt's own clean-up of the children, a stop with the focus would hear that
+// it lost it once the surface was half gone, and tell the surface's client.
+TSurface::~TSurface()
+{
+    delete GraphicsStop_;
+}
+
 qint64 TSurface::TakePaintedPixels()
 {
     return std::exchange(PaintedPixels_, 0);

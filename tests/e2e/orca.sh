@@ -29,7 +29,7 @@ Here="$(dirname "${BASH_SOURCE[0]}")"
 source "$Here/lib.sh"
 source "$Here/orca_lib.sh"
 
-Cases=(start tab_to_stop mouse_review run deactivated drop cancelled_drag overlap)
+Cases=(start tab_to_stop mouse_review run deactivated drop cancelled_drag overlap tab_round key_move focused_switch)
 Pending=()
 
 # What Orca says, as extended regular expressions over one utterance.
@@ -55,6 +55,20 @@ CancelSpeech='[Cc]ancel'
 # nozzle 1 left bare.
 OverlapTopSpeech='Nozzle 10\b'
 OverlapBareSpeech='Nozzle 1\b'
+# The keyboard: the plan's stop speaks the nozzle it focuses, the footer is
+# a link; a move from the keys is spoken at the pick-up, where the keys come
+# to rest, and at the drop or the cancel. Nozzle 2 stands at 424,128 in the
+# client area, 376,120 on the plan.
+TextBoxSpeech='text'
+FocusNozzle1Speech='^Nozzle 1 image'
+FocusNozzle2Speech='^Nozzle 2 image'
+FooterSpeech='Jettora by its author.*link'
+PickUpSpeech='Nozzle 2 picked up'
+RestSpeech='Nozzle 2 at x 376, y 120 on the plan'
+MovedRestSpeech='Nozzle 2 at x 379, y 130 on the plan'
+KeyDropSpeech='Nozzle 2 dropped at x 379, y 130 on the plan'
+KeyCancelSpeech='Drag of nozzle 2 cancelled'
+FocusedSwitchSpeech='Nozzle 1 (firing|idle), average [0-9]'
 # A switch comes a second after the one before; the rest is room for a
 # loaded machine.
 CycleSeconds=3
@@ -211,6 +225,65 @@ case_overlap() {
     orca_mark
     rest_on $((X10 + 20)) "$Y10"
     orca_wait_spoken "$OverlapBareSpeech"
+}
+
+# The text box is reached by a click; Tab then goes to the plan, where the
+# arrows go from nozzle to nozzle, on to the footer and round to Start.
+case_tab_round() {
+    click_on 800 300
+    orca_mark
+    xdotool key Tab
+    orca_wait_spoken "$FocusNozzle1Speech"
+    orca_mark
+    xdotool key Right
+    orca_wait_spoken "$FocusNozzle2Speech"
+    orca_mark
+    xdotool key Tab
+    orca_wait_spoken "$FooterSpeech"
+    orca_mark
+    xdotool key Tab
+    orca_wait_spoken "$StartSpeech"
+    orca_mark
+    xdotool key Tab Tab
+    orca_wait_spoken "$TextBoxSpeech"
+    orca_mark
+    xdotool key shift+Tab
+    orca_wait_spoken "$StopSpeech"
+}
+
+# Nozzle 2, focused last, picked up, carried 3 right and 10 down, and
+# dropped; then picked up again and the move cancelled.
+case_key_move() {
+    # Not where the case before clicked: a pointer already there would make
+    # xdotool wait for a move that never comes.
+    click_on 800 320
+    orca_mark
+    xdotool key Tab Home Right
+    orca_wait_spoken "$FocusNozzle2Speech"
+    orca_mark
+    xdotool key space
+    orca_wait_spoken "$PickUpSpeech"
+    orca_wait_spoken "$RestSpeech"
+    orca_mark
+    xdotool key Right Right Right shift+Down
+    orca_wait_spoken "$MovedRestSpeech"
+    orca_mark
+    xdotool key space
+    orca_wait_spoken "$KeyDropSpeech"
+    orca_mark
+    xdotool key space Right Escape
+    orca_wait_spoken "$KeyCancelSpeech"
+}
+
+# The focus on nozzle 1 while a run switches it, as its first cycle does
+# on a fresh program and after the cases before: the switch is heard.
+case_focused_switch() {
+    orca_mark
+    click_start
+    xdotool key Tab Tab Tab Home
+    orca_wait_spoken "$FocusNozzle1Speech"
+    orca_wait_spoken "$FocusedSwitchSpeech" "$CycleSeconds"
+    stop_run
 }
 
 selected_cases() {
