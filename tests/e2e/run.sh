@@ -148,16 +148,21 @@ label_reads() {
     [[ "$Differ" == 0 ]]
 }
 
-# read_label N: a moment after switch N, when its repaint is surely complete,
-# the label reads the text the run's average gives, is the same as after
-# every other switch that reads the same text, and differs from those after
-# every switch that does not.
+# label_shown N: a fresh screenshot shows the label reading the text of
+# Labels[N], the nozzles still as switch N left them.
+label_shown() {
+    snap "label$1"
+    [[ "$State" == "${States[$1]}" ]] || e2e_fail "after switch $1 the nozzles moved on to $(describe "$State")"
+    label_reads "label$1" "$1"
+}
+
+# read_label N: once its repaint after switch N is complete, within the
+# second before the next switch, the label reads the text the run's average
+# gives, is the same as after every other switch that reads the same text,
+# and differs from those after every switch that does not.
 read_label() {
     local N="$1" J
-    sleep 0.1
-    snap "label$N"
-    [[ "$State" == "${States[N]}" ]] || e2e_fail "after switch $N the nozzles moved on to $(describe "$State")"
-    label_reads "label$N" "$N" || e2e_fail "after switch $N the label does not read \"${Labels[N]}\""
+    e2e_poll 1 label_shown "$N" || e2e_fail "after switch $N the label does not read \"${Labels[N]}\""
     LabelSeen[N]="$Label"
     for ((J = 0; J < N; J++)); do
         if [[ "${Labels[J]}" == "${Labels[N]}" ]]; then

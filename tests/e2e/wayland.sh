@@ -229,10 +229,12 @@ e2e_input click
 TriggerHi="$(e2e_now_ms)"
 park
 await_switch 1 bttttttttt
-sleep 0.1
-e2e_wl_shot label1.ppm
-read_label label1.ppm || e2e_fail "$Why"
-[[ "$Label" != "$FirstLabel" ]] || e2e_fail "after the first switch the average label still looks as at the start"
+label_changed() {
+    e2e_wl_shot label1.ppm
+    read_label label1.ppm || return 1
+    [[ "$Label" != "$FirstLabel" ]] || { Why="after the first switch the average label still looks as at the start"; return 1; }
+}
+e2e_poll 1 label_changed || e2e_fail "$Why"
 await_switch 2 tttttttttt
 
 # Alt+F4 during the next wait: the compositor closes the window, and the
