@@ -10,7 +10,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 Fixtures="$(cd "$(dirname "${BASH_SOURCE[0]}")/../fixtures/look" && pwd)"
-Title='^Jettora  Version 2\.0$'
 Why=""
 
 # legibility FILE X Y W H: prints the contrast ratio of the text in the
@@ -62,11 +61,7 @@ e2e_start_app QT_QPA_PLATFORMTHEME= GTK_THEME=
 Wid="$(e2e_wait_window "$Title")"
 timeout 10 xdotool windowactivate --sync "$Wid" || e2e_fail "cannot activate the window"
 xdotool key alt+F5
-restored() {
-    read -r W H < <(e2e_window_size "$Wid")
-    ((W == 982 && H == 652))
-}
-e2e_poll "$E2E_TIMEOUT" restored || e2e_fail "the window was not restored: $(e2e_window_size "$Wid")"
+e2e_poll "$E2E_TIMEOUT" e2e_restored "$Wid" || e2e_fail "the window was not restored: $(e2e_window_size "$Wid")"
 read -r X Y < <(e2e_client_origin "$Wid")
 away_from_the_window
 e2e_poll "$E2E_TIMEOUT" same_look light-start.png start.png || e2e_fail "$Why"

@@ -11,9 +11,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-Title='^Jettora  Version 2\.0$'
-Idle=206,177,77
-Firing=0,0,255
 # The average label, wide enough for any value it shows.
 LabelWidth=160
 LabelLeft=664
@@ -105,26 +102,9 @@ click_at() {
 }
 
 # await_switch N: waits for the nozzles to show state N, the one before being
-# the only other state allowed meanwhile, and bounds the time of the switch
-# by what started its wait (TriggerLo, TriggerHi). The switch becomes the
-# trigger of the next one.
+# the only other state allowed meanwhile, and bounds its time.
 await_switch() {
-    local N="$1" Before="$TriggerLo" Deadline=$(($(e2e_now_ms) + LatestMs + 3000))
-    while :; do
-        snap "switch$N"
-        [[ "$State" == "${States[N]}" ]] && break
-        [[ "$State" == "${States[N - 1]}" ]] \
-            || e2e_fail "switch $N: the nozzles show $(describe "$State"), expected $(describe "${States[N]}")"
-        Before="$ShotStart"
-        (($(e2e_now_ms) < Deadline)) || e2e_fail "switch $N never came: still $(describe "$State")"
-        sleep 0.02
-    done
-    local Soonest=$((ShotEnd - TriggerLo)) Latest=$((Before - TriggerHi))
-    e2e_log "switch $N ($(describe "$State")) after ${Latest}..${Soonest} ms"
-    ((Soonest >= SoonestMs)) || e2e_fail "switch $N came too soon: at most $Soonest ms after its wait began"
-    ((Latest <= LatestMs)) || e2e_fail "switch $N came too late: at least $Latest ms after its wait began"
-    TriggerLo="$Before"
-    TriggerHi="$ShotEnd"
+    e2e_await_switch "$1" "${States[$1]}" "${States[$1 - 1]}"
 }
 
 # render_labels: the label as the window paints each text of Labels, from

@@ -10,11 +10,6 @@ E2E_SCREEN_HEIGHT="$2"
 Scale="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-Title='^Jettora  Version 2\.0$'
-Idle=206,177,77
-Firing=0,0,255
-PaleYellow=255,255,221
-
 e2e_start_x
 e2e_start_app QT_SCALE_FACTOR="$Scale"
 Wid="$(e2e_wait_window "$Title")"
