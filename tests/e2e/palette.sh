@@ -114,4 +114,5 @@ e2e_poll 5 nozzle_1_firing || e2e_fail "$Why"
 read -r Ratio Back Text < <(legibility dark-run.png $((X + 216 + 5)) $((Y + 136 + 5)) 14 13)
 [[ "$Back" == 0,0,255 ]] || e2e_fail "nozzle 1's number lies on $Back, not the firing blue"
 e2e_color_near "$Text" 0,0,0 40 || e2e_fail "the number on the firing nozzle is $Text, not black"
+e2e_log "number of firing nozzle 1: $Text on $Back, $Ratio : 1"
 e2e_log "passed"
