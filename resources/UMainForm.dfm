@@ -16,6 +16,7 @@ object Form1: TForm1
   OnActivate = FormActivate
   OnCloseQuery = FormCloseQuery
   OnMouseMove = FormMouseMove
+  GraphicsTabOrder = 3
   WebAddress = 'https://www.jettora.example/'
   PixelsPerInch = 96
   TextHeight = 13
@@ -199,6 +200,7 @@ object Form1: TForm1
     Font.Style = [fsBold, fsUnderline]
     ParentFont = False
     TabOrder = 3
+    TabStop = True
     OnClick = StaticText1Click
   end
   object CycleTimer: TTimer

@@ -86,8 +86,12 @@ void TForm1::MakeNozzle(std::int32_t Id, TShape* Shape)
     Nozzle->OnStartDrag = TStartDragEvent(this, &TForm1::NozzleStartDrag);
     Nozzle->OnDragOver = TDragOverEvent(this, &TForm1::NozzleDragOver);
     Nozzle->OnDragDrop = TDragDropEvent(this, &TForm1::NozzleDragDrop);
+    Nozzle->OnEndDrag = TEndDragEvent(this, &TForm1::NozzleEndDrag);
     Nozzle->OnPaint = TNotifyEvent(this, &TForm1::NozzlePaint);
     Nozzle->OnMouseMove = TMouseMoveEvent(this, &TForm1::NozzleMouseMove);
+    // The nozzles share one stop in the tab order, where the arrow keys go
+    // from one to the next and Space picks one up to move it.
+    Nozzle->SetTabStop(true);
 }
 
 void TForm1::FormCloseQuery(TObject*, bool& CanClose)
@@ -159,7 +163,11 @@ void TForm1::CycleTimerTimer(TObject*)
         --NbrOn;
     }
     SumOn += NbrOn;
-    AvgLbl->SetCaption(Format("Avg. Nbr. On: %5.2f", { TFraction { SumOn, CycleCount } }));
+    TFraction Average { SumOn, CycleCount };
+    AvgLbl->SetCaption(Format("Avg. Nbr. On: %5.2f", { Average }));
+    // What a sighted user sees change, said in one breath.
+    Announce(Format("Nozzle %s %s, average %.2f",
+                    { Nozzle->IdText(), std::string(Nozzle->IsOn ? "firing" : "idle"), Average }));
     if (CloseHeld) {
         // A close outranks the Starts and Stops held with it: applied in turn
         // they could keep the window open one cycle each.
@@ -199,11 +207,30 @@ void TForm1::NozzleStartDrag(TObject* Sender, TDragObject*&)
     TPoint Offset = Nozzle->ScreenToClient(Mouse->CursorPos());
     DragOffsetX = Offset.X;
     DragOffsetY = Offset.Y;
+    Announce("Nozzle " + Nozzle->IdText() + " picked up");
 }
 
-void TForm1::NozzleDragOver(TObject*, TObject*, int, int, TDragState, bool& Accept)
+void TForm1::NozzleDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)
 {
     Accept = true;
+    // Where the nozzle would land, once the drag rests: the same sum as the
+    // drop's. Leaving for a place that takes no drop says so; a target that
+    // takes it right after speaks over that.
+    auto* Nozzle = dynamic_cast<TNozzle*>(Source);
+    auto* Target = dynamic_cast<TControl*>(Sender);
+    if (!Nozzle || !Target)
+        return;
+    if (State == dsDragLeave) {
+        AnnounceWhenSettled("Nozzle " + Nozzle->IdText() + " cannot be dropped here");
+        return;
+    }
+    AnnounceWhenSettled("Nozzle " + Nozzle->IdText() + " at "
+                        + PlaceOnPlan(Target->Left() + X - DragOffsetX, Target->Top() + Y - DragOffsetY));
+}
+
+std::string TForm1::PlaceOnPlan(int Left, int Top) const
+{
+    return Format("x %d, y %d on the plan", { Left - Image1->Left(), Top - Image1->Top() });
 }
 
 void TForm1::NozzleDragDrop(TObject* Sender, TObject* Source, int X, int Y)
@@ -214,6 +241,18 @@ void TForm1::NozzleDragDrop(TObject* Sender, TObject* Source, int X, int Y)
         return;
     Nozzle->SetLeft(Target->Left() + X - DragOffsetX);
     Nozzle->SetTop(Target->Top() + Y - DragOffsetY);
+}
+
+// A listener hears where a drop left the nozzle, as its place on the plan,
+// and that a drag came to nothing.
+void TForm1::NozzleEndDrag(TObject* Sender, TObject* Target, int, int)
+{
+    auto* Nozzle = static_cast<TNozzle*>(Sender);
+    if (!Target) {
+        Announce("Drag of nozzle " + Nozzle->IdText() + " cancelled");
+        return;
+    }
+    Announce("Nozzle " + Nozzle->IdText() + " dropped at " + PlaceOnPlan(Nozzle->Left(), Nozzle->Top()));
 }
 
 void TForm1::NozzlePaint(TObject*) { }

@@ -53,6 +53,7 @@ public:
     void NozzleStartDrag(TObject* Sender, TDragObject*& DragObject);
     void NozzleDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
     void NozzleDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    void NozzleEndDrag(TObject* Sender, TObject* Target, int X, int Y);
     void NozzlePaint(TObject* Sender);
     void NozzleMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
 
@@ -72,6 +73,9 @@ public:
 
 private:
     void MakeNozzle(std::int32_t Id, TShape* Shape);
+    // What a listener hears of a place in the window: where it lies on the
+    // plan, from the plan's top left corner.
+    std::string PlaceOnPlan(int Left, int Top) const;
 
     // The firing run: a cycle draws its nozzle and waits a second on the
     // timer, then switches it. Start and Stop that come during the wait are

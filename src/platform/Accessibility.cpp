@@ -5,14 +5,18 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QLabel>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +27,7 @@ QAccessible::Role ToQtRole(TAccessibleRole Role)
     switch (Role) {
     case arGraphic: return QAccessible::Graphic;
     case arStaticText: return QAccessible::StaticText;
+    case arLink: return QAccessible::Link;
     default: return QAccessible::Client;
     }
 }
@@ -84,8 +89,11 @@ public:
         QWidget* Surface = Control_->Parent() ? Control_->Parent()->Handle() : nullptr;
         S.invisible = !Control_->Visible() || !Surface || !Surface->isVisible();
         S.disabled = !Control_->Enabled();
-        // The mouse drags it on its own; nothing here takes the keyboard.
         S.movable = Control_->DragMode() == dmAutomatic;
+        if (auto* G = dynamic_cast<TGraphicControl*>(Control_)) {
+            S.focusable = G->TabStop();
+            S.focused = G->Focused();
+        }
         switch (Control_->AccessibleCheck()) {
         case ckChecked: S.checkable = S.checked = true; break;
         case ckUnchecked: S.checkable = true; break;
@@ -99,6 +107,106 @@ public:
 private:
     TControl* Control_;
 };
+
+// The widget that holds the keyboard focus for a surface's graphic controls
+// speaks for the one it focuses, so that a screen reader told of the focus
+// arriving there hears of that control. It is not among the surface's
+// children: the control itself is, and the focus is passed on to it.
+class TGraphicsStopAccessible : public QAccessibleWidget {
+public:
+    explicit TGraphicsStopAccessible(QWidget* Stop) : QAccessibleWidget(Stop) { }
+
+    QString text(QAccessible::Text Kind) const override
+    {
+        QAccessibleInterface* F = Focused();
+        return F ? F->text(Kind) : QString();
+    }
+    QAccessible::Role role() const override
+    {
+        QAccessibleInterface* F = Focused();
+        return F ? F->role() : QAccessible::Client;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessibleInterface* F = Focused();
+        return F ? F->state() : QAccessibleWidget::state();
+    }
+    QRect rect() const override
+    {
+        QAccessibleInterface* F = Focused();
+        return F ? F->rect() : QRect();
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+
+private:
+    QAccessibleInterface* Focused() const;
+};
+
+// A windowed control that says it is a link: its widget's text is its name.
+class TLinkAccessible : public QAccessibleWidget {
+public:
+    explicit TLinkAccessible(QWidget* Widget) : QAccessibleWidget(Widget, QAccessible::Link) { }
+
+    QString text(QAccessible::Text Kind) const override
+    {
+        if (Kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            if (auto* Label = qobject_cast<QLabel*>(widget()))
+                return Label->text();
+        return QAccessibleWidget::text(Kind);
+    }
+};
+
+// What a window has spoken on its behalf: an object of its own among the
+// window's children, renamed and shown anew for every announcement, which is
+// how a screen reader learns of news that is not about the focus. It takes no
+// room on the screen, so the pointer never finds it.
+class TAnnouncementAccessible : public QAccessibleInterface {
+public:
+    explicit TAnnouncementAccessible(QWidget* Window) : Window_(Window) { }
+
+    bool isValid() const override { return !Window_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return Window_ ? Window_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return Window_ ? QAccessible::queryAccessibleInterface(Window_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text Kind) const override { return Kind == QAccessible::Name ? Text_ : QString(); }
+    void setText(QAccessible::Text, const QString&) override { }
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State S;
+        S.invisible = Text_.isEmpty() || !Window_ || !Window_->isVisible();
+        return S;
+    }
+
+    void SetText(const QString& Value) { Text_ = Value; }
+
+private:
+    QPointer<QWidget> Window_;
+    QString Text_;
+};
+
+// The announcement objects made so far, by window; made at a window's first
+// announcement, dropped with the window.
+std::unordered_map<const TControl*, QAccessible::Id>& Announcers()
+{
+    static std::unordered_map<const TControl*, QAccessible::Id> Map;
+    return Map;
+}
+
+QAccessibleInterface* AnnouncerOf(const TControl* Window)
+{
+    auto It = Announcers().find(Window);
+    return It == Announcers().end() ? nullptr : QAccessible::accessibleInterface(It->second);
+}
 
 // The interfaces made so far, by control: made when assistive technology
 // first asks about a control, dropped with the control.
@@ -123,10 +231,12 @@ QAccessibleInterface* GraphicInterface(TControl* Control)
     return Made;
 }
 
-// A custom control's surface: its widget children as Qt gives them, and
-// before them its visible graphic controls in the order they are painted.
-// Windowed controls lie above every graphic control, so in stacking order
-// they come last.
+// A custom control's surface. Its children come topmost first, as the mouse
+// meets them: its widgets, which lie above every graphic control, the one
+// raised last first; then its visible graphic controls, the one painted last
+// first. A screen reader that takes the first child whose box holds the
+// pointer so finds what a press there would reach. A window's announcement
+// object, which has no box, comes last.
 class TSurfaceAccessible : public QAccessibleWidget {
 public:
     explicit TSurfaceAccessible(TSurface* Surface)
@@ -134,29 +244,19 @@ public:
     {
     }
 
-    int childCount() const override { return static_cast<int>(Graphics().size()) + QAccessibleWidget::childCount(); }
+    int childCount() const override { return static_cast<int>(Children().size()); }
 
     QAccessibleInterface* child(int Index) const override
     {
-        std::vector<TGraphicControl*> G = Graphics();
-        if (Index < 0)
-            return nullptr;
-        if (Index < static_cast<int>(G.size()))
-            return GraphicInterface(G[Index]);
-        return QAccessibleWidget::child(Index - static_cast<int>(G.size()));
+        std::vector<QAccessibleInterface*> C = Children();
+        return Index >= 0 && Index < static_cast<int>(C.size()) ? C[Index] : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* Child) const override
     {
-        std::vector<TGraphicControl*> G = Graphics();
-        if (Child && !Child->object()) {
-            for (size_t I = 0; I < G.size(); ++I)
-                if (Existing(G[I]) == Child)
-                    return static_cast<int>(I);
-            return -1;
-        }
-        int Index = QAccessibleWidget::indexOfChild(Child);
-        return Index < 0 ? -1 : Index + static_cast<int>(G.size());
+        std::vector<QAccessibleInterface*> C = Children();
+        auto It = std::find(C.begin(), C.end(), Child);
+        return It == C.end() ? -1 : static_cast<int>(It - C.begin());
     }
 
     // Screen coordinates. What the mouse would reach there: a child widget
@@ -166,7 +266,7 @@ public:
     {
         for (int I = QAccessibleWidget::childCount() - 1; I >= 0; --I) {
             QAccessibleInterface* C = QAccessibleWidget::child(I);
-            if (C && !C->state().invisible && C->rect().contains(X, Y))
+            if (C && !C->state().invisible && C->rect().contains(X, Y) && !dynamic_cast<TGraphicsStopAccessible*>(C))
                 return C;
         }
         TCustomControl* Owner = Control();
@@ -179,23 +279,47 @@ public:
 private:
     TCustomControl* Control() const { return dynamic_cast<TCustomControl*>(TWinControl::FromWidget(widget())); }
 
-    std::vector<TGraphicControl*> Graphics() const
+    std::vector<QAccessibleInterface*> Children() const
     {
-        std::vector<TGraphicControl*> Result;
-        if (TCustomControl* Owner = Control())
-            for (int I = 0; I < Owner->ControlCount(); ++I)
-                if (auto* G = dynamic_cast<TGraphicControl*>(Owner->Controls(I)); G && G->Visible())
-                    Result.push_back(G);
+        std::vector<QAccessibleInterface*> Result;
+        auto* Surface = static_cast<TSurface*>(widget());
+        QWidget* Stop = Surface->HasGraphicsStop() ? Surface->GraphicsStop() : nullptr;
+        for (int I = QAccessibleWidget::childCount() - 1; I >= 0; --I)
+            if (QAccessibleInterface* C = QAccessibleWidget::child(I); C && C->object() != Stop)
+                Result.push_back(C);
+        TCustomControl* Owner = Control();
+        if (!Owner)
+            return Result;
+        for (int I = Owner->ControlCount() - 1; I >= 0; --I)
+            if (auto* G = dynamic_cast<TGraphicControl*>(Owner->Controls(I)); G && G->Visible())
+                Result.push_back(GraphicInterface(G));
+        if (QAccessibleInterface* Announcer = AnnouncerOf(Owner))
+            Result.push_back(Announcer);
         return Result;
     }
 };
+
+QAccessibleInterface* TGraphicsStopAccessible::Focused() const
+{
+    auto* Owner = dynamic_cast<TCustomControl*>(TWinControl::FromWidget(widget()));
+    TGraphicControl* Focus = Owner ? Owner->FocusedGraphic() : nullptr;
+    return Focus ? GraphicInterface(Focus) : nullptr;
+}
 
 QAccessibleInterface* SurfaceFactory(const QString&, QObject* Object)
 {
     if (!Object || !Object->isWidgetType())
         return nullptr;
-    auto* Surface = dynamic_cast<TSurface*>(Object);
-    return Surface ? new TSurfaceAccessible(Surface) : nullptr;
+    auto* Widget = static_cast<QWidget*>(Object);
+    if (auto* Surface = dynamic_cast<TSurface*>(Widget))
+        return new TSurfaceAccessible(Surface);
+    if (auto* Surface = dynamic_cast<TSurface*>(Widget->parentWidget());
+        Surface && Surface->HasGraphicsStop() && Surface->GraphicsStop() == Widget)
+        return new TGraphicsStopAccessible(Widget);
+    TWinControl* Control = TWinControl::FromWidget(Widget);
+    if (Control && Control->Handle() == Widget && Control->AccessibleRole() == arLink)
+        return new TLinkAccessible(Widget);
+    return nullptr;
 }
 
 void Send(QAccessibleInterface* Interface, QAccessible::Event Type)
@@ -287,6 +411,11 @@ TAccessibility::~TAccessibility() = default;
 void TAccessibility::Notify(TControl* Control, TAccessibleChange Change)
 {
     if (Change == acDestroyed) {
+        if (auto It = Announcers().find(Control); It != Announcers().end()) {
+            QAccessible::Id Id = It->second;
+            Announcers().erase(It);
+            QAccessible::deleteAccessibleInterface(Id);
+        }
         auto It = Registered().find(Control);
         if (It == Registered().end())
             return;
@@ -321,6 +450,16 @@ void TAccessibility::Notify(TControl* Control, TAccessibleChange Change)
         SendBoundsOverAtSpi(Interface);
         break;
     case acShown: Send(Interface, QAccessible::ObjectCreated); break;
+    case acFocus:
+        // After the focus event Qt sends for the widget that took the focus,
+        // so that the screen reader's focus ends on the control.
+        QMetaObject::invokeMethod(
+            qApp, [Id = QAccessible::uniqueId(Interface)] {
+                if (QAccessibleInterface* I = QAccessible::accessibleInterface(Id))
+                    Send(I, QAccessible::Focus);
+            },
+            Qt::QueuedConnection);
+        break;
     case acHidden: Send(Interface, QAccessible::ObjectDestroyed); break;
     case acState: {
         QAccessible::State Changed;
@@ -331,4 +470,19 @@ void TAccessibility::Notify(TControl* Control, TAccessibleChange Change)
     }
     case acDestroyed: break;
     }
+}
+
+void TAccessibility::Announce(TWinControl* Window, const std::string& Text)
+{
+    QWidget* Widget = Window ? Window->Handle() : nullptr;
+    if (!QAccessible::isActive() || !Widget || !Widget->isWindow() || !Widget->isActiveWindow() || Text.empty())
+        return;
+    auto* Announcer = static_cast<TAnnouncementAccessible*>(AnnouncerOf(Window));
+    if (!Announcer) {
+        Announcer = new TAnnouncementAccessible(Widget);
+        Announcers()[Window] = QAccessible::registerAccessibleInterface(Announcer);
+    }
+    Announcer->SetText(QString::fromStdString(Text));
+    Send(Announcer, QAccessible::NameChanged);
+    Send(Announcer, QAccessible::ObjectShow);
 }

@@ -4,9 +4,11 @@
 #include "Surface.h"
 
 #include <QCursor>
+#include <QPainter>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -16,6 +18,53 @@ const char* const ControlProperty = "TWinControl";
 TRect Shifted(const TRect& R, int DX, int DY)
 {
     return { R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY };
+}
+
+TRect Inflated(const TRect& R, int By)
+{
+    return { R.Left - By, R.Top - By, R.Right + By, R.Bottom + By };
+}
+
+TRect FocusRingRect(const TRect& R)
+{
+    return Inflated(R, FocusRingWidth);
+}
+
+void PaintRing(QPainter& Painter, const TRect& R, bool Dashed)
+{
+    auto Band = [&](int From, int To, const QColor& Color) {
+        // Each band is the area between two rectangles, filled as four
+        // aliased strips, so that it covers whole pixels at any scale.
+        const TRect Outer = Inflated(R, To);
+        const TRect Inner = Inflated(R, From);
+        const QRect Strips[] = {
+            ToQRect({ Outer.Left, Outer.Top, Outer.Right, Inner.Top }),
+            ToQRect({ Outer.Left, Inner.Bottom, Outer.Right, Outer.Bottom }),
+            ToQRect({ Outer.Left, Inner.Top, Inner.Left, Inner.Bottom }),
+            ToQRect({ Inner.Right, Inner.Top, Outer.Right, Inner.Bottom }),
+        };
+        for (const QRect& S : Strips)
+            Painter.fillRect(S, Color);
+    };
+    Band(2, 3, Qt::white);
+    Band(0, 2, Qt::black);
+    if (!Dashed)
+        return;
+    // Where no drop is taken: the black broken by white every four pixels.
+    const TRect Outer = Inflated(R, 2);
+    for (int X = Outer.Left + 2; X < Outer.Right; X += 4) {
+        Painter.fillRect(X, Outer.Top, 2, 2, Qt::white);
+        Painter.fillRect(X, Outer.Bottom - 2, 2, 2, Qt::white);
+    }
+    for (int Y = Outer.Top + 2; Y < Outer.Bottom; Y += 4) {
+        Painter.fillRect(Outer.Left, Y, 2, 2, Qt::white);
+        Painter.fillRect(Outer.Right - 2, Y, 2, 2, Qt::white);
+    }
+}
+
+TCustomControl* CustomParent(const TControl& Control)
+{
+    return dynamic_cast<TCustomControl*>(Control.Parent());
 }
 
 // Where a control's client place shows on its parent's surface, which a
@@ -66,6 +115,10 @@ void TControl::BoundsChanged(const TRect& Old)
     if (Parent_ && Visible_) {
         Parent_->InvalidateRect(Old);
         Parent_->InvalidateRect(PaintRect());
+        if (auto* G = dynamic_cast<TGraphicControl*>(this); G && G->Focused()) {
+            Parent_->InvalidateRect(FocusRingRect(Old));
+            Parent_->InvalidateRect(FocusRingRect(BoundsRect()));
+        }
     }
     if (Parent_ && Align_ == alNone)
         Parent_->ControlsChanged();
@@ -176,6 +229,31 @@ TGraphicControl::TGraphicControl(TComponent* AOwner)
 {
 }
 
+void TGraphicControl::SetTabStop(bool Value)
+{
+    if (TabStop_ == Value)
+        return;
+    TabStop_ = Value;
+    if (TCustomControl* P = CustomParent(*this))
+        P->UpdateGraphicsStop();
+}
+
+bool TGraphicControl::Focused() const
+{
+    TCustomControl* P = CustomParent(*this);
+    return P && P->GraphicsFocused() && P->FocusedGraphic() == this;
+}
+
+void TGraphicControl::SetFocus()
+{
+    TCustomControl* P = CustomParent(*this);
+    if (!P || !TabStop_)
+        return;
+    P->FocusGraphic(this);
+    if (QWidget* Stop = P->GraphicsStop())
+        Stop->setFocus(Qt::OtherFocusReason);
+}
+
 void TGraphicControl::PaintOn(QPainter& Painter)
 {
     TRect Place = OnParentSurface(*this, BoundsRect());
@@ -229,13 +307,19 @@ void TWinControl::SetTabOrder(int Value)
 
 void TWinControl::UpdateTabOrder()
 {
-    std::vector<TWinControl*> Ordered;
+    // The graphic controls' stop comes before a windowed control of the same
+    // tab order.
+    std::vector<std::pair<int, QWidget*>> Ordered;
+    if (auto* Custom = dynamic_cast<TCustomControl*>(this); Custom && Custom->GraphicsStop()) {
+        int Order = Custom->GraphicsTabOrder_ >= 0 ? Custom->GraphicsTabOrder_ : std::numeric_limits<int>::max();
+        Ordered.push_back({ Order, Custom->GraphicsStop() });
+    }
     for (auto* C : Controls_)
         if (auto* W = dynamic_cast<TWinControl*>(C); W && W->TabOrder_ >= 0 && W->Handle_)
-            Ordered.push_back(W);
-    std::stable_sort(Ordered.begin(), Ordered.end(), [](auto* A, auto* B) { return A->TabOrder_ < B->TabOrder_; });
+            Ordered.push_back({ W->TabOrder_, W->Handle_ });
+    std::stable_sort(Ordered.begin(), Ordered.end(), [](auto& A, auto& B) { return A.first < B.first; });
     for (size_t I = 1; I < Ordered.size(); ++I)
-        QWidget::setTabOrder(Ordered[I - 1]->Handle_, Ordered[I]->Handle_);
+        QWidget::setTabOrder(Ordered[I - 1].second, Ordered[I].second);
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -322,8 +406,11 @@ void TWinControl::InsertControl(TControl* Control)
         Realign();
     else
         ControlsChanged();
-    if (!dynamic_cast<TWinControl*>(Control))
-        Control->Invalidate();
+    if (auto* G = dynamic_cast<TGraphicControl*>(Control)) {
+        G->Invalidate();
+        if (auto* Custom = dynamic_cast<TCustomControl*>(this); Custom && G->TabStop())
+            Custom->UpdateGraphicsStop();
+    }
 }
 
 void TWinControl::RemoveControl(TControl* Control)
@@ -332,6 +419,8 @@ void TWinControl::RemoveControl(TControl* Control)
         Control->Invalidate();
     std::erase(Controls_, Control);
     Control->Parent_ = nullptr;
+    if (auto* Custom = dynamic_cast<TCustomControl*>(this); Custom && Custom->FocusedGraphic_ == Control)
+        Custom->FocusedGraphic_ = nullptr;
     if (Control->Align() == alNone)
         ControlsChanged();
 }
@@ -446,6 +535,133 @@ void TCustomControl::PaintSurface(QPainter& Painter, const TRect& SurfaceRect)
             G->PaintOn(Painter);
     }
     Canvas_.Unbind();
+    PaintFocus(Painter, Rect);
+}
+
+// Above every graphic control: the ring on the one the keyboard focuses, and
+// where a drag from the keyboard would land it.
+void TCustomControl::PaintFocus(QPainter& Painter, const TRect& Rect)
+{
+    TDragService* Drag = TDragService::Current();
+    TRect Place;
+    bool Accepted = false;
+    const bool Carried = Drag && Drag->KeyDragPlace(this, Place, Accepted);
+    TGraphicControl* Focus = GraphicsFocused() ? FocusedGraphic() : nullptr;
+    if (!Focus && !Carried)
+        return;
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    Painter.setClipRect(ToQRect(Shifted(Rect, -ScrollOrigin().X, -ScrollOrigin().Y)));
+    Painter.translate(-ScrollOrigin().X, -ScrollOrigin().Y);
+    if (Focus && Focus->Visible())
+        PaintRing(Painter, Focus->BoundsRect(), false);
+    if (Carried)
+        PaintRing(Painter, Place, !Accepted);
+    Painter.restore();
+}
+
+void TCustomControl::SetGraphicsTabOrder(int Value)
+{
+    GraphicsTabOrder_ = Value;
+    UpdateTabOrder();
+}
+
+QWidget* TCustomControl::GraphicsStop() const
+{
+    auto* Surface = dynamic_cast<TSurface*>(Handle());
+    return Surface && Surface->HasGraphicsStop() ? Surface->GraphicsStop() : nullptr;
+}
+
+void TCustomControl::UpdateGraphicsStop()
+{
+    auto* Surface = dynamic_cast<TSurface*>(Handle());
+    if (!Surface || Surface->HasGraphicsStop())
+        return;
+    for (int I = 0; I < ControlCount(); ++I)
+        if (auto* G = dynamic_cast<TGraphicControl*>(Controls(I)); G && G->TabStop()) {
+            Surface->GraphicsStop();
+            UpdateTabOrder();
+            return;
+        }
+}
+
+TGraphicControl* TCustomControl::FocusedGraphic() const
+{
+    TGraphicControl* First = nullptr;
+    for (int I = 0; I < ControlCount(); ++I) {
+        auto* G = dynamic_cast<TGraphicControl*>(Controls(I));
+        if (!G || !G->TabStop() || !G->Visible() || !G->Enabled())
+            continue;
+        if (G == FocusedGraphic_)
+            return G;
+        if (!First)
+            First = G;
+    }
+    return First;
+}
+
+bool TCustomControl::GraphicsFocused() const
+{
+    QWidget* Stop = GraphicsStop();
+    return Stop && Stop->hasFocus();
+}
+
+void TCustomControl::FocusGraphic(TGraphicControl* Control)
+{
+    TGraphicControl* Old = FocusedGraphic();
+    FocusedGraphic_ = Control;
+    if (Old == Control || !GraphicsFocused())
+        return;
+    if (Old)
+        InvalidateRect(FocusRingRect(Old->BoundsRect()));
+    if (Control) {
+        InvalidateRect(FocusRingRect(Control->BoundsRect()));
+        Control->AccessibleChanged(acFocus);
+    }
+}
+
+void TCustomControl::GraphicsFocusChanged(bool Focused)
+{
+    TGraphicControl* Focus = FocusedGraphic();
+    if (Focus)
+        InvalidateRect(FocusRingRect(Focus->BoundsRect()));
+    if (Focused) {
+        if (Focus)
+            Focus->AccessibleChanged(acFocus);
+        return;
+    }
+    // The focus going elsewhere ends a drag from the keyboard, as a lost
+    // capture ends one of the mouse.
+    TDragService* Drag = TDragService::Current();
+    TPoint Point;
+    if (Drag && Drag->KeyDragPoint(Point))
+        Drag->CancelDrag();
+}
+
+bool TCustomControl::GraphicsKey(TKeyCode Key, TShiftState)
+{
+    std::vector<TGraphicControl*> Stops;
+    for (int I = 0; I < ControlCount(); ++I)
+        if (auto* G = dynamic_cast<TGraphicControl*>(Controls(I)); G && G->TabStop() && G->Visible() && G->Enabled())
+            Stops.push_back(G);
+    TGraphicControl* Focus = FocusedGraphic();
+    if (Stops.empty() || !Focus)
+        return false;
+    const std::ptrdiff_t At = std::find(Stops.begin(), Stops.end(), Focus) - Stops.begin();
+    const std::ptrdiff_t Last = static_cast<std::ptrdiff_t>(Stops.size()) - 1;
+    switch (Key) {
+    case vkRight:
+    case vkDown: FocusGraphic(Stops[std::min(At + 1, Last)]); return true;
+    case vkLeft:
+    case vkUp: FocusGraphic(Stops[std::max<std::ptrdiff_t>(At - 1, 0)]); return true;
+    case vkHome: FocusGraphic(Stops.front()); return true;
+    case vkEnd: FocusGraphic(Stops.back()); return true;
+    case vkSpace:
+        if (TDragService* Drag = TDragService::Current(); Drag && Focus->DragMode() == dmAutomatic)
+            Drag->BeginKeyDrag(Focus);
+        return true;
+    default: return false;
+    }
 }
 
 void TCustomControl::SurfaceMouseDown(bool LeftButton, TPoint SurfacePoint)
@@ -470,6 +686,9 @@ void TCustomControl::SurfaceMouseMove(TShiftState Shift, TPoint SurfacePoint)
 
 TPoint TMouse::CursorPos() const
 {
+    TPoint KeyPoint;
+    if (TDragService* Drag = TDragService::Current(); Drag && Drag->KeyDragPoint(KeyPoint))
+        return KeyPoint;
     return FromQPoint(QCursor::pos());
 }
 

@@ -22,6 +22,7 @@ enum TAccessibleRole {
     arClient,     // nothing more specific: a plain area
     arGraphic,    // a picture or drawn shape
     arStaticText, // text to be read, not edited
+    arLink,       // a link that opens something
 };
 
 // Whether the control has an on/off state a screen reader speaks.
@@ -35,6 +36,7 @@ enum TAccessibleChange {
     acBounds,
     acShown,   // became visible, or joined a parent while visible
     acHidden,  // about to stop being shown, or to leave its parent
+    acFocus,   // took the keyboard focus
     acDestroyed,
 };
 
@@ -90,6 +92,16 @@ public:
     // Starts dragging Control, pressed at the screen point Start, unless a
     // drag already runs.
     virtual void BeginDrag(TControl* Control, TPoint Start) = 0;
+    // Starts dragging Control from the keyboard, the drag point at its
+    // centre, unless a drag already runs.
+    virtual void BeginKeyDrag(TControl* Control) = 0;
+    // While a drag from the keyboard runs: the screen point its keys have
+    // carried the drag to, which stands in for the pointer.
+    virtual bool KeyDragPoint(TPoint& Point) const = 0;
+    // While a drag from the keyboard of one of Parent's graphic controls
+    // runs: where in Parent's client area the control would land.
+    virtual bool KeyDragPlace(const TWinControl* Parent, TRect& Place, bool& Accepted) const = 0;
+    virtual void CancelDrag() = 0;
     // A control that dies while dragged or asked ends or forgets its part.
     virtual void ControlDestroyed(TControl* Control) = 0;
 };
@@ -104,12 +116,19 @@ class TAccessibleService : public TService<TAccessibleService> {
 public:
     // Announces the change to assistive technology, when one is listening.
     virtual void Notify(TControl* Control, TAccessibleChange Change) = 0;
+    // Has Text spoken at once on behalf of the top-level Window, wherever the
+    // focus is in it, while it is the active window; silent otherwise.
+    virtual void Announce(TWinControl* Window, const std::string& Text) = 0;
 };
 
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
 using TDragOverEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
 using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
+// At the end of every drag of the control: Target is what took the drop, at
+// X, Y in its client coordinates, or null when the drag was cancelled or
+// refused.
+using TEndDragEvent = TEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
 
 class TControl : public TComponent {
 public:
@@ -172,6 +191,7 @@ public:
     TStartDragEvent OnStartDrag;
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
 
 protected:
     virtual void FontChanged() { }
@@ -182,6 +202,7 @@ protected:
 
 private:
     friend class TWinControl;
+    friend class TCustomControl;
     void FontChange(TObject*) { FontChanged(); }
 
     int Left_ = 0;
@@ -200,13 +221,34 @@ private:
     std::string AccessibleName_;
 };
 
+// The ring that shows the keyboard's focus on a graphic control, and where a
+// drag from the keyboard would land one, lies this far round its rectangle:
+// two pixels of black and one of white round those, so that one of the two
+// stands out against whatever lies around it.
+inline constexpr int FocusRingWidth = 3;
+
 // A control without a window of its own, painted by its parent through its
 // own canvas, bound with the control's origin and clipped to its rectangle.
+//
+// Graphic controls with TabStop set share one stop in their parent's tab
+// order, where the arrow keys go from one to the next in the order they
+// joined, Home and End to the first and last, and Space starts a drag of one
+// in automatic drag mode. The one focused last keeps the focus for the next
+// time the stop is reached.
 class TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* AOwner);
 
     TCanvas* Canvas() { return &Canvas_; }
+
+    bool TabStop() const { return TabStop_; }
+    void SetTabStop(bool Value);
+    // Has the keyboard focus: its parent's stop has it and this is the one
+    // focused there.
+    bool Focused() const;
+    // Makes this the one focused in its parent's stop, and gives the stop the
+    // focus.
+    void SetFocus();
 
 protected:
     virtual void Paint() { }
@@ -217,6 +259,7 @@ private:
     void PaintOn(QPainter& Painter);
 
     TCanvas Canvas_;
+    bool TabStop_ = false;
 };
 
 // A control that wraps a Qt widget. Windowed controls lie above every graphic
@@ -304,6 +347,17 @@ public:
     // Draws on the client surface in client coordinates, during paint only.
     TCanvas* Canvas() { return &Canvas_; }
 
+    // The place in the tab order of the one stop its graphic controls with
+    // TabStop share, before a windowed control of the same place; after the
+    // windowed controls unless set.
+    int GraphicsTabOrder() const { return GraphicsTabOrder_; }
+    void SetGraphicsTabOrder(int Value);
+    // The graphic control the stop focuses: the one focused last, else the
+    // first with TabStop; null when there is none.
+    TGraphicControl* FocusedGraphic() const;
+    // The stop has the keyboard focus.
+    bool GraphicsFocused() const;
+
 protected:
     // For controls whose surface is a widget of a kind of their own.
     TCustomControl(TComponent* AOwner, TSurface* Surface);
@@ -316,12 +370,25 @@ private:
     void SurfaceMouseDown(bool LeftButton, TPoint SurfacePoint) override;
     void SurfaceMouseMove(TShiftState Shift, TPoint SurfacePoint) override;
     void SurfaceResized() override { Realign(); }
+    void GraphicsFocusChanged(bool Focused) override;
+    bool GraphicsKey(TKeyCode Key, TShiftState Shift) override;
+
+    friend class TGraphicControl;
+    friend class TWinControl;
+    // The stop's widget, made once a graphic control with TabStop joins.
+    QWidget* GraphicsStop() const;
+    void UpdateGraphicsStop();
+    void FocusGraphic(TGraphicControl* Control);
+    void PaintFocus(QPainter& Painter, const TRect& Rect);
 
     TColor Color_ = clBtnFace;
     TCanvas Canvas_;
+    int GraphicsTabOrder_ = -1;
+    TGraphicControl* FocusedGraphic_ = nullptr;
 };
 
-// The pointer as the desktop sees it.
+// The pointer as the desktop sees it; while a drag from the keyboard runs,
+// the point its keys carried the drag to, which stands in for it.
 class TMouse {
 public:
     TPoint CursorPos() const;

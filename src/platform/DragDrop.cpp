@@ -24,6 +24,13 @@ public:
         case QEvent::MouseButtonRelease: {
             if (!Watched->isWidgetType())
                 return false;
+            if (Manager.KeyDragging()) {
+                // The pointer is not the drag's: a press ends it and goes on
+                // as a press.
+                if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick)
+                    Manager.CancelDrag();
+                return false;
+            }
             auto* Mouse = static_cast<QMouseEvent*>(Event);
             if (Event->type() == QEvent::MouseMove)
                 Manager.DragTo(FromQPoint(Mouse->globalPosition().toPoint()));
@@ -31,12 +38,29 @@ public:
                 Manager.Drop();
             return true;
         }
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) {
+        case QEvent::KeyPress: {
+            auto* Key = static_cast<QKeyEvent*>(Event);
+            if (Key->key() == Qt::Key_Escape) {
                 Manager.CancelDrag();
                 return true;
             }
-            return false;
+            if (!Manager.KeyDragging())
+                return false;
+            const int Step = Key->modifiers() & Qt::ShiftModifier ? 10 : 1;
+            switch (ToKeyCode(Key->key())) {
+            case vkLeft: Manager.DragBy(-Step, 0); return true;
+            case vkRight: Manager.DragBy(Step, 0); return true;
+            case vkUp: Manager.DragBy(0, -Step); return true;
+            case vkDown: Manager.DragBy(0, Step); return true;
+            case vkSpace:
+            case vkReturn: Manager.Drop(); return true;
+            default: return false;
+            }
+        }
+        case QEvent::KeyRelease:
+            // The release of the Space that picked the control up, and of the
+            // keys that move it, belong to the drag too.
+            return Manager.KeyDragging() && ToKeyCode(static_cast<QKeyEvent*>(Event)->key()) != vkNone;
         case QEvent::ApplicationStateChange:
             // The news is in the event; a sender need not have updated the
             // application's own state first.
@@ -58,6 +82,10 @@ struct TDragManager::TState {
     TControl* Target = nullptr;
     bool Accepted = false;
     TPoint Position;
+    // A drag from the keyboard: its point, and the grab point's offset from
+    // the control's corner.
+    bool FromKeys = false;
+    TPoint Grab;
     std::unique_ptr<TDragFilter> Filter;
 };
 
@@ -125,6 +153,7 @@ void TDragManager::BeginDrag(TControl* Control, TPoint Start)
     State_->Source = Object->Source();
     State_->Target = nullptr;
     State_->Accepted = false;
+    State_->Position = Start;
     // The filter lives as long as the manager: a drag ends from inside its
     // own event handler, which must not delete it.
     if (!State_->Filter)
@@ -132,6 +161,63 @@ void TDragManager::BeginDrag(TControl* Control, TPoint Start)
     QCoreApplication::instance()->installEventFilter(State_->Filter.get());
     QApplication::setOverrideCursor(ToQtCursor(crNoDrop));
     DragTo(Start);
+}
+
+void TDragManager::BeginKeyDrag(TControl* Control)
+{
+    if (Dragging() || !Control)
+        return;
+    TPoint Centre = Control->ClientToScreen({ Control->Width() / 2, Control->Height() / 2 });
+    // The start handler reads the pointer, which is the drag point from now on.
+    State_->FromKeys = true;
+    State_->Position = Centre;
+    State_->Grab = { Control->Width() / 2, Control->Height() / 2 };
+    BeginDrag(Control, Centre);
+    if (!Dragging())
+        State_->FromKeys = false;
+    InvalidatePlace();
+}
+
+bool TDragManager::KeyDragging() const
+{
+    return Dragging() && State_->FromKeys;
+}
+
+bool TDragManager::KeyDragPoint(TPoint& Point) const
+{
+    if (!State_->FromKeys)
+        return false;
+    Point = State_->Position;
+    return true;
+}
+
+bool TDragManager::KeyDragPlace(const TWinControl* Parent, TRect& Place, bool& Accepted) const
+{
+    if (!KeyDragging() || State_->Control->Parent() != Parent)
+        return false;
+    TPoint P = Parent->ScreenToClient(State_->Position);
+    Place = Bounds(P.X - State_->Grab.X, P.Y - State_->Grab.Y, State_->Control->Width(), State_->Control->Height());
+    Accepted = State_->Accepted;
+    return true;
+}
+
+void TDragManager::InvalidatePlace()
+{
+    TRect Place;
+    bool Accepted = false;
+    TWinControl* Parent = Dragging() ? State_->Control->Parent() : nullptr;
+    if (Parent && KeyDragPlace(Parent, Place, Accepted))
+        Parent->InvalidateRect({ Place.Left - FocusRingWidth, Place.Top - FocusRingWidth, Place.Right + FocusRingWidth,
+                                 Place.Bottom + FocusRingWidth });
+}
+
+void TDragManager::DragBy(int DX, int DY)
+{
+    if (!KeyDragging())
+        return;
+    InvalidatePlace();
+    DragTo({ State_->Position.X + DX, State_->Position.Y + DY });
+    InvalidatePlace();
 }
 
 bool TDragManager::AskTarget(TControl* Target, TPoint ScreenPoint, TDragState State)
@@ -176,22 +262,31 @@ void TDragManager::Drop()
     TControl* Target = State_->Target;
     TObject* Source = State_->Source;
     TPoint Position = State_->Position;
+    TControl* Control = State_->Control;
     bool Accept = Target && AskTarget(Target, Position, dsDragLeave);
     Finish();
-    if (Accept && Target->OnDragDrop) {
-        TPoint P = Target->ScreenToClient(Position);
-        Target->OnDragDrop(Target, Source, P.X, P.Y);
+    if (!Accept) {
+        Control->OnEndDrag(Control, nullptr, 0, 0);
+        return;
     }
+    TPoint P = Target->ScreenToClient(Position);
+    Target->OnDragDrop(Target, Source, P.X, P.Y);
+    Control->OnEndDrag(Control, Target, P.X, P.Y);
 }
 
 void TDragManager::CancelDrag()
 {
-    if (Dragging())
-        Finish();
+    if (!Dragging())
+        return;
+    TControl* Control = State_->Control;
+    Finish();
+    Control->OnEndDrag(Control, nullptr, 0, 0);
 }
 
 void TDragManager::Finish()
 {
+    InvalidatePlace();
+    State_->FromKeys = false;
     QCoreApplication::instance()->removeEventFilter(State_->Filter.get());
     QApplication::restoreOverrideCursor();
     State_->Control = nullptr;
@@ -203,8 +298,9 @@ void TDragManager::Finish()
 
 void TDragManager::ControlDestroyed(TControl* Control)
 {
+    // A control that dies while dragged hears nothing more of its drag.
     if (State_->Control == Control)
-        CancelDrag();
+        Finish();
     else if (State_->Target == Control)
         State_->Target = nullptr;
 }

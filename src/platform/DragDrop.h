@@ -8,6 +8,11 @@
 // automatic drag mode starts it at once; the manager then follows the pointer,
 // asks the target under the cursor at every move, shows the drag or no-drop
 // cursor, and drops on release. Esc or the application losing the focus cancels it.
+// The dragged control hears of every end of its drag through OnEndDrag.
+// A drag from the keyboard runs the same way with a point of its own in
+// place of the pointer: the arrow keys move it a pixel at a time (ten with
+// Shift), Space or Enter drops, Esc, a press of the mouse or the focus
+// leaving cancels, and the control's parent shows where it would land.
 class TDragManager : public TDragService {
 public:
     static TDragManager& Instance();
@@ -18,14 +23,20 @@ public:
     TControl* DragTarget() const;
 
     void BeginDrag(TControl* Control, TPoint Start) override;
-    void CancelDrag();
+    void BeginKeyDrag(TControl* Control) override;
+    bool KeyDragPoint(TPoint& Point) const override;
+    bool KeyDragPlace(const TWinControl* Parent, TRect& Place, bool& Accepted) const override;
+    void CancelDrag() override;
     // The control under a screen point for a drop: a graphic control of a
     // window, else the window or windowed control itself; null outside.
     static TControl* FindTarget(TPoint ScreenPoint);
 
     // Pointer and keyboard input while dragging, from the event filter.
     void DragTo(TPoint ScreenPoint);
+    // A drag from the keyboard moves its point by the keys' step.
+    void DragBy(int DX, int DY);
     void Drop();
+    bool KeyDragging() const;
     void ControlDestroyed(TControl* Control) override;
 
 private:
@@ -34,6 +45,9 @@ private:
     void Finish();
     bool AskTarget(TControl* Target, TPoint ScreenPoint, TDragState State);
     void ShowCursor();
+    // Where the dragged control would land with its grab point under the
+    // drag point, on its parent.
+    void InvalidatePlace();
 
     struct TState;
     std::unique_ptr<TState> State_;

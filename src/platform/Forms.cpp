@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "DragDrop.h"
+#include "ExtCtrls.h"
 #include "QtConvert.h"
 #include "StartupLog.h"
 #include "Surface.h"
@@ -376,6 +377,38 @@ void TForm::FocusFirstControl()
 void TForm::Close()
 {
     Handle()->close();
+}
+
+void TForm::Announce(const std::string& Text)
+{
+    Settling_.clear();
+    if (Settle_)
+        Settle_->SetEnabled(false);
+    if (TAccessibleService* Accessible = TAccessibleService::Current())
+        Accessible->Announce(this, Text);
+}
+
+// Long enough to span the repeat of a held key, short enough to follow a
+// listener's pause.
+constexpr int SettleMilliseconds = 600;
+
+void TForm::AnnounceWhenSettled(const std::string& Text)
+{
+    if (!Settle_) {
+        Settle_ = std::make_unique<TTimer>(nullptr);
+        Settle_->SetEnabled(false);
+        Settle_->SetInterval(SettleMilliseconds);
+        Settle_->OnTimer = TNotifyEvent(this, &TForm::SettledTimer);
+    }
+    Settling_ = Text;
+    // Each newer text starts the moment again.
+    Settle_->SetEnabled(false);
+    Settle_->SetEnabled(true);
+}
+
+void TForm::SettledTimer(TObject*)
+{
+    Announce(std::exchange(Settling_, {}));
 }
 
 void TForm::Activated()

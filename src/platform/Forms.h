@@ -6,6 +6,7 @@
 #include <string>
 
 class QApplication;
+class TTimer;
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
@@ -36,6 +37,15 @@ public:
     void Show();
     // Asks the window to close, as its close box would.
     void Close();
+    // Has a screen reader speak Text at once, wherever the focus is, while
+    // this is the active window; nothing is spoken otherwise, nor while no
+    // screen reader listens.
+    // Speaks before it whatever was pending from AnnounceWhenSettled, which
+    // it drops.
+    void Announce(const std::string& Text);
+    // Announces Text once nothing newer has come for a moment: of a quick run
+    // of changes, a screen reader speaks only where it came to rest.
+    void AnnounceWhenSettled(const std::string& Text);
 
     TNotifyEvent OnActivate;
     TCloseQueryEvent OnCloseQuery;
@@ -49,12 +59,15 @@ private:
 
     void Activated();
     bool CloseQuery();
+    void SettledTimer(TObject* Sender);
     void FocusFirstControl();
     void ApplyNormalGeometry();
 
     TWindowState WindowState_ = wsNormal;
     int ClientWidth_ = 0;
     int ClientHeight_ = 0;
+    std::unique_ptr<TTimer> Settle_;
+    std::string Settling_;
 };
 
 // The application: it creates the forms, runs the event loop and ends when

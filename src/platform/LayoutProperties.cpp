@@ -246,9 +246,11 @@ const std::vector<TEntry>& Entries()
         Prop<TMemo>("Lines.Strings", [](TMemo& C, const TValue& V) { C.SetLines(V.Strings()); }),
         Prop<TMemo>("ScrollBars", [](TMemo& C, const TValue& V) { C.SetScrollBars(V.Enum(ScrollStyles)); }),
         Prop<TMemo>("WordWrap", [](TMemo& C, const TValue& V) { C.SetWordWrap(V.Bool()); }),
+        Prop<TMemo>("WantTabs", [](TMemo& C, const TValue& V) { C.SetWantTabs(V.Bool()); }),
 
         Prop<TStaticText>("Caption", [](TStaticText& C, const TValue& V) { C.SetCaption(V.Str()); }),
         Prop<TStaticText>("Alignment", [](TStaticText& C, const TValue& V) { C.SetAlignment(V.Enum(Alignments)); }),
+        Prop<TStaticText>("TabStop", [](TStaticText& C, const TValue& V) { C.SetTabStop(V.Bool()); }),
         Event("OnClick", &TStaticText::OnClick),
 
         Prop<TTimer>("Enabled", [](TTimer& C, const TValue& V) { C.SetEnabled(V.Bool()); }),
@@ -256,6 +258,8 @@ const std::vector<TEntry>& Entries()
         Event("OnTimer", &TTimer::OnTimer),
 
         Prop<TCustomControl>("Color", [](TCustomControl& C, const TValue& V) { C.SetColor(V.Color()); }),
+        Prop<TCustomControl>("GraphicsTabOrder",
+                             [](TCustomControl& C, const TValue& V) { C.SetGraphicsTabOrder(V.Int()); }),
 
         Prop<TWinControl>("TabOrder", [](TWinControl& C, const TValue& V) { C.SetTabOrder(V.Int()); }),
 

@@ -3,22 +3,59 @@
 #include "QtConvert.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
 // A label that reports a click: a press and a release of the left button
-// inside it.
+// inside it, or Enter or Space while it has the focus, which it shows as
+// desktop links do, with a dotted rectangle round its text.
 class TClickLabel : public QLabel {
 public:
-    explicit TClickLabel(TStaticText* Control) : Control_(Control) { setTextFormat(Qt::PlainText); }
+    explicit TClickLabel(TStaticText* Control) : Control_(Control)
+    {
+        setTextFormat(Qt::PlainText);
+        setFocusPolicy(Qt::NoFocus);
+    }
 
 protected:
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        const TKeyCode Key = ToKeyCode(Event->key());
+        if ((Key == vkReturn || Key == vkSpace) && !Event->isAutoRepeat())
+            Control_->Click();
+        else
+            QLabel::keyPressEvent(Event);
+    }
+    void focusInEvent(QFocusEvent* Event) override
+    {
+        QLabel::focusInEvent(Event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* Event) override
+    {
+        QLabel::focusOutEvent(Event);
+        update();
+    }
+    void paintEvent(QPaintEvent* Event) override
+    {
+        QLabel::paintEvent(Event);
+        if (!hasFocus())
+            return;
+        QPainter Painter(this);
+        QRect Text = QStyle::alignedRect(layoutDirection(), alignment(), fontMetrics().size(0, text()), contentsRect());
+        QPen Pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
+        Painter.setPen(Pen);
+        Painter.drawRect(Text.adjusted(-2, 0, 1, -1) & rect().adjusted(0, 0, -1, -1));
+    }
     void mousePressEvent(QMouseEvent* Event) override { Pressed_ = Event->button() == Qt::LeftButton; }
     void mouseReleaseEvent(QMouseEvent* Event) override
     {
@@ -31,6 +68,33 @@ protected:
 private:
     TStaticText* Control_;
     bool Pressed_ = false;
+};
+
+// A button that Enter presses too, as Space does.
+class TEnterButton : public QPushButton {
+protected:
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        if (ToKeyCode(Event->key()) == vkReturn && !Event->isAutoRepeat())
+            click();
+        else
+            QPushButton::keyPressEvent(Event);
+    }
+};
+
+// A text box that leaves Tab to the focus unless it wants tabs, and Ctrl+Tab
+// to the focus always.
+class TMemoEdit : public QPlainTextEdit {
+protected:
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        const bool Tab = Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab;
+        if (Tab && Event->modifiers() & Qt::ControlModifier) {
+            focusNextPrevChild(Event->key() == Qt::Key_Tab && !(Event->modifiers() & Qt::ShiftModifier));
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(Event);
+    }
 };
 
 } // namespace
@@ -87,7 +151,7 @@ void TLabel::Paint()
 TButton::TButton(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    auto* Button = new QPushButton;
+    auto* Button = new TEnterButton;
     Button->setAutoDefault(false);
     QObject::connect(Button, &QPushButton::clicked, [this] { OnClick(this); });
     SetHandle(Button);
@@ -117,7 +181,8 @@ void TButton::Click()
 TMemo::TMemo(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    auto* Edit = new QPlainTextEdit;
+    auto* Edit = new TMemoEdit;
+    Edit->setTabChangesFocus(!WantTabs_);
     Edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -178,6 +243,12 @@ void TMemo::SetScrollBars(TScrollStyle Value)
     Edit->setHorizontalScrollBarPolicy(Horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
+void TMemo::SetWantTabs(bool Value)
+{
+    WantTabs_ = Value;
+    Widget()->setTabChangesFocus(!Value);
+}
+
 void TMemo::SetWordWrap(bool Value)
 {
     WordWrap_ = Value;
@@ -217,6 +288,16 @@ void TStaticText::SetAlignment(TAlignment Value)
 void TStaticText::Click()
 {
     OnClick(this);
+}
+
+bool TStaticText::TabStop() const
+{
+    return Handle()->focusPolicy() & Qt::TabFocus;
+}
+
+void TStaticText::SetTabStop(bool Value)
+{
+    Handle()->setFocusPolicy(Value ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void TStaticText::SetParent(TWinControl* Value)

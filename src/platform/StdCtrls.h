@@ -36,6 +36,7 @@ private:
     bool AutoSize_ = true;
 };
 
+// Enter presses a focused button, as Space does.
 class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* AOwner);
@@ -63,6 +64,10 @@ public:
     void SetScrollBars(TScrollStyle Value);
     bool WordWrap() const { return WordWrap_; }
     void SetWordWrap(bool Value);
+    // Tab types a tab character only while set; otherwise Tab, as Ctrl+Tab
+    // always, goes on to the next control.
+    bool WantTabs() const { return WantTabs_; }
+    void SetWantTabs(bool Value);
 
 protected:
     void FontChanged() override;
@@ -74,6 +79,7 @@ private:
     TColor Color_ = clWindow;
     TScrollStyle ScrollBars_ = ssNone;
     bool WordWrap_ = true;
+    bool WantTabs_ = false;
 };
 
 class TStaticText : public TWinControl {
@@ -84,8 +90,14 @@ public:
     void SetCaption(const std::string& Value);
     TAlignment Alignment() const { return Alignment_; }
     void SetAlignment(TAlignment Value);
+    // Enter and Space click it too while it has the focus.
     void Click();
     void SetParent(TWinControl* Value) override;
+    // Takes the focus by Tab; off unless set.
+    bool TabStop() const;
+    void SetTabStop(bool Value);
+    // A static text that takes clicks reads as a link.
+    TAccessibleRole AccessibleRole() const override { return OnClick ? arLink : arStaticText; }
 
     TNotifyEvent OnClick;
 

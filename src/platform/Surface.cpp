@@ -2,10 +2,47 @@
 
 #include "QtConvert.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <utility>
+
+// Takes the focus for the surface's graphic controls, which have no widget
+// to take it: a widget of one pixel in the corner that shows nothing and lets
+// the mouse through, so the surface paints and gets presses as before.
+class TGraphicsStop : public QWidget {
+public:
+    explicit TGraphicsStop(TSurface* Surface) : QWidget(Surface), Surface_(Surface)
+    {
+        setFocusPolicy(Qt::TabFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(0, 0, 1, 1);
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { }
+    void focusInEvent(QFocusEvent*) override { Surface_->Client_->GraphicsFocusChanged(true); }
+    void focusOutEvent(QFocusEvent*) override { Surface_->Client_->GraphicsFocusChanged(false); }
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        TKeyCode Key = ToKeyCode(Event->key());
+        if (Key == vkNone || !Surface_->Client_->GraphicsKey(Key, ToShiftState(Event->modifiers(), Qt::NoButton)))
+            QWidget::keyPressEvent(Event);
+    }
+
+private:
+    TSurface* Surface_;
+};
+
+QWidget* TSurface::GraphicsStop()
+{
+    if (!GraphicsStop_)
+        GraphicsStop_ = new TGraphicsStop(this);
+    return GraphicsStop_;
+}
 
 TSurface::TSurface(TSurfaceClient* Client, QWidget* Parent)
     : QWidget(Parent)

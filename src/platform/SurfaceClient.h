@@ -6,8 +6,9 @@
 class QPainter;
 
 // What a surface widget hands on to the control it stands for: its paint,
-// its mouse input and its size, in the surface's own coordinates (a scrolled
-// control shows its client area from its scroll origin on). The surface
+// its mouse input, its size and the keys of its graphic controls' stop, in
+// the surface's own coordinates (a scrolled control shows its client area
+// from its scroll origin on). The surface
 // knows no more of controls than this, so controls build on it and not both
 // ways.
 // The names are the surface's own, so that a program's handler called, say,
@@ -19,6 +20,10 @@ public:
     virtual void SurfaceMouseDown(bool LeftButton, TPoint Point) = 0;
     virtual void SurfaceMouseMove(TShiftState Shift, TPoint Point) = 0;
     virtual void SurfaceResized() = 0;
+    // The keyboard stop the surface keeps for its graphic controls took or
+    // lost the focus; a key came to it, which the client may take.
+    virtual void GraphicsFocusChanged(bool Focused) = 0;
+    virtual bool GraphicsKey(TKeyCode Key, TShiftState Shift) = 0;
 
 protected:
     ~TSurfaceClient() = default;

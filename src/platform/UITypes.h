@@ -21,3 +21,17 @@ enum TShiftStateFlag : unsigned {
     ssDouble = 64,
 };
 using TShiftState = unsigned;
+
+// The keys the layer acts on, by the desktop's virtual key codes.
+enum TKeyCode : int {
+    vkNone = 0,
+    vkReturn = 0x0D,
+    vkEscape = 0x1B,
+    vkSpace = 0x20,
+    vkEnd = 0x23,
+    vkHome = 0x24,
+    vkLeft = 0x25,
+    vkUp = 0x26,
+    vkRight = 0x27,
+    vkDown = 0x28,
+};

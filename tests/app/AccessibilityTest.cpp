@@ -1,5 +1,7 @@
 #include "AccessibleEvents.h"
 #include "MainWindow.h"
+#include "platform/DragDrop.h"
+#include "platform/SysUtils.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -44,18 +46,25 @@ TEST_F(ScreenReader, FindsThePlanTheAverageAndTenIdleNozzlesAtTheirPlaces)
     EXPECT_EQ(W->role(), QAccessible::Window);
     EXPECT_EQ(W->text(QAccessible::Name), "Jettora  Version 2.0");
 
-    QAccessibleInterface* Plan = W->child(0);
+    // Topmost first, as the mouse meets them: the widgets, then the nozzles
+    // from the last laid on the plan, the average label, and the plan below
+    // them all.
+    const int Painted = W->childCount() - 12;
+    for (int I = 0; I < Painted; ++I)
+        EXPECT_NE(W->child(I)->object(), nullptr) << "child " << I << " is a widget";
+
+    QAccessibleInterface* Plan = W->child(Painted + 11);
     EXPECT_EQ(Plan->text(QAccessible::Name), "Fountain plan");
     EXPECT_EQ(Plan->role(), QAccessible::Graphic);
     EXPECT_EQ(Plan->rect(), OnScreen(48, 8, 585, 609));
 
-    QAccessibleInterface* Average = W->child(1);
+    QAccessibleInterface* Average = W->child(Painted + 10);
     EXPECT_EQ(Average->text(QAccessible::Name), "Avg. Nbr On: 0.00");
     EXPECT_EQ(Average->role(), QAccessible::StaticText);
 
     for (const TPlace& P : NozzlePlaces) {
         SCOPED_TRACE(P.Id);
-        QAccessibleInterface* N = W->child(P.Id + 1);
+        QAccessibleInterface* N = W->child(Painted + 10 - P.Id);
         ASSERT_NE(N, nullptr);
         EXPECT_EQ(N->text(QAccessible::Name), QString("Nozzle %1").arg(P.Id));
         EXPECT_EQ(N->role(), QAccessible::Graphic);
@@ -63,7 +72,8 @@ TEST_F(ScreenReader, FindsThePlanTheAverageAndTenIdleNozzlesAtTheirPlaces)
         EXPECT_TRUE(N->state().checkable);
         EXPECT_FALSE(N->state().checked);
         EXPECT_TRUE(N->state().movable);
-        EXPECT_FALSE(N->state().focusable);
+        EXPECT_TRUE(N->state().focusable) << "the keyboard reaches the nozzles";
+        EXPECT_FALSE(N->state().focused) << "until the plan is reached";
         EXPECT_EQ(N->rect(), OnScreen(P.Left, P.Top, 24, 24));
     }
 }
@@ -72,7 +82,7 @@ TEST_F(ScreenReader, ANozzleIsNamedByItsNumberAlsoWhenTheNumberIsNotDrawn)
 {
     Nozzle(3)->ShowId = false;
     ASSERT_NE(NozzleNamed(3), nullptr);
-    EXPECT_EQ(NozzleNamed(3), Window()->child(4));
+    EXPECT_EQ(Window()->indexOfChild(NozzleNamed(3)), Window()->indexOfChild(NozzleNamed(4)) + 1);
 }
 
 TEST_F(ScreenReader, FocusStartsOnStartAndTabGoesToStopThenTheTextBox)
@@ -88,7 +98,7 @@ TEST_F(ScreenReader, EachSwitchOfAFiringRunIsAnnouncedAndReadsAsFiringOrIdle)
 {
     TAccessibleEvents Events;
     QAccessibleInterface* One = NozzleNamed(1);
-    QAccessibleInterface* Average = Window()->child(1);
+    QAccessibleInterface* Average = Named("Avg. Nbr On: 0.00");
     Form->StartBtnClick(Form->StartBtn);
     EXPECT_TRUE(Events.TakeNames(One, QAccessible::StateChanged).empty()) << "nothing switches before its second";
 
@@ -142,4 +152,76 @@ TEST_F(ScreenReader, ADroppedNozzleIsFoundAtItsNewPlace)
     EXPECT_EQ(Five->rect(), OnScreen(100 - 12, 300 - 12, 24, 24));
     TPoint Centre = Form->ClientToScreen({ 100, 300 });
     EXPECT_EQ(Window()->childAt(Centre.X, Centre.Y), Five);
+}
+
+TEST_F(ScreenReader, EachCycleIsSpokenAsTheNozzleItsNewStateAndTheAverage)
+{
+    TAccessibleEvents Events;
+    Form->StartBtnClick(Form->StartBtn);
+    EXPECT_TRUE(Events.TakeSpoken().empty()) << "nothing is said before the first switch";
+    const char* const Want[] = {
+        "Nozzle 1 firing, average 1.00",
+        "Nozzle 1 idle, average 0.50",
+        "Nozzle 9 firing, average 0.67",
+        "Nozzle 3 firing, average 1.00",
+    };
+    for (const char* Line : Want) {
+        WaitOneCycle();
+        EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { Line }) << "one utterance per cycle";
+    }
+    // The average is said as the label shows it, with the user's separator.
+    const char Separator = DecimalSeparator();
+    SetDecimalSeparator(',');
+    WaitOneCycle();
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 3 idle, average 1,00" });
+    EXPECT_EQ(Average(), "Avg. Nbr. On:  1,00");
+    SetDecimalSeparator(Separator);
+}
+
+TEST_F(ScreenReader, ARunInAWindowThatIsNotActiveGoesOnInSilence)
+{
+    TAccessibleEvents Events;
+    Form->StartBtnClick(Form->StartBtn);
+    QWidget Other;
+    Other.resize(50, 50);
+    Other.show();
+    Other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Other));
+    WaitOneCycle();
+    EXPECT_TRUE(Nozzle(1)->IsOn) << "the run goes on";
+    EXPECT_TRUE(Events.TakeSpoken().empty());
+    Form->Handle()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form->Handle()));
+    WaitOneCycle();
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 idle, average 0.50" });
+}
+
+TEST_F(ScreenReader, ADropSaysWhereOnThePlanTheNozzleNowStandsAndACancelSaysSo)
+{
+    TAccessibleEvents Events;
+    TDragManager& Manager = TDragManager::Instance();
+    auto Drag = [&](TPoint To) {
+        TPoint Grab = Nozzle(5)->ClientToScreen({ 12, 12 });
+        Mouse->SetCursorPos(Grab);
+        Manager.BeginDrag(Nozzle(5), Grab);
+        Manager.DragTo(Form->ClientToScreen(To));
+    };
+    // Grabbed at its centre, dropped with it on 100,300 of the window: its
+    // corner is at 88,288, which is 40,280 on the plan.
+    Drag({ 100, 300 });
+    Manager.Drop();
+    EXPECT_EQ(Events.TakeSpoken(), (std::vector<QString> { "Nozzle 5 picked up", "Nozzle 5 dropped at x 40, y 280 on the plan" }));
+    // Above the plan's top edge the place is negative.
+    Drag({ 100, 10 });
+    Manager.Drop();
+    EXPECT_EQ(Events.TakeSpoken(), (std::vector<QString> { "Nozzle 5 picked up", "Nozzle 5 dropped at x 40, y -10 on the plan" }));
+
+    Drag({ 200, 200 });
+    Manager.CancelDrag();
+    EXPECT_EQ(Events.TakeSpoken(), (std::vector<QString> { "Nozzle 5 picked up", "Drag of nozzle 5 cancelled" }));
+    // Over the average label nothing takes the drop.
+    Drag({ Form->AvgLbl->Left() + 2, Form->AvgLbl->Top() + 2 });
+    Manager.Drop();
+    EXPECT_EQ(Events.TakeSpoken(), (std::vector<QString> { "Nozzle 5 picked up", "Drag of nozzle 5 cancelled" }));
+    EXPECT_EQ(Nozzle(5)->BoundsRect(), Bounds(88, -2, 24, 24));
 }

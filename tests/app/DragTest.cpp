@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QScrollBar>
 #include <QWindow>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -570,6 +571,47 @@ TEST_F(Drag, LosingTheApplicationFocusCancelsTheDrag)
     Release();
     EXPECT_EQ(Nozzle(1)->BoundsRect(), Bounds(216, 136, 24, 24));
     EXPECT_EQ(Rec.DragCalls(), std::vector<std::string> {}) << "a cancelled drag calls no handler";
+}
+
+TEST_F(Drag, TheDraggedNozzleHearsHowEachDragEnded)
+{
+    struct TEnds {
+        std::vector<std::string> Seen;
+        void EndDrag(TObject* Sender, TObject* Target, int X, int Y)
+        {
+            Seen.push_back(NameOf(Sender) + " ended on " + NameOf(Target) + (Target ? At(X, Y) : ""));
+        }
+    } Ends;
+    for (int Id = 1; Id <= 10; ++Id)
+        Nozzle(Id)->OnEndDrag = TEndDragEvent(&Ends, &TEnds::EndDrag);
+    struct TCase {
+        const char* What;
+        std::function<void()> Act;
+        std::string Want;
+    };
+    const TCase Cases[] = {
+        { "a drop on the picture", [&] { DragAlong({ Centre(1), { 100, 100 } }); },
+          "nozzle 1 ended on Image1 52,92" },
+        { "a click in place", [&] { DragAlong({ Centre(2) }); }, "nozzle 2 ended on nozzle 2 12,12" },
+        { "a release where nothing takes it",
+          [&] { DragAlong({ Centre(3), { Form->AvgLbl->Left() + 2, Form->AvgLbl->Top() + 2 } }); },
+          "nozzle 3 ended on nothing" },
+        { "Esc", [&] { Press(Centre(4)); MoveTo({ 100, 300 }); PressKey(Qt::Key_Escape); Release(); },
+          "nozzle 4 ended on nothing" },
+        { "the application losing the focus", [&] {
+              Press(Centre(5));
+              QApplicationStateChangeEvent Inactive(Qt::ApplicationInactive);
+              QCoreApplication::sendEvent(QCoreApplication::instance(), &Inactive);
+              Release();
+          }, "nozzle 5 ended on nothing" },
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Ends.Seen.clear();
+        C.Act();
+        EXPECT_EQ(Ends.Seen, std::vector<std::string> { C.Want }) << "once, after the drop if there is one";
+    }
+    EXPECT_EQ(Nozzle(1)->BoundsRect(), Bounds(88, 88, 24, 24));
 }
 
 TEST_F(Drag, OneDragAtATime)

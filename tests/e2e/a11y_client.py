@@ -141,11 +141,13 @@ def main():
     check(picture.getRole() == pyatspi.ROLE_IMAGE, "the picture's role is %s" % picture.getRoleName())
     want = (ox + PICTURE[0], oy + PICTURE[1], PICTURE[2], PICTURE[3])
     check(extents(picture) == want, "the picture is at %s, expected %s" % (extents(picture), want))
-    check(index < min(i for i, _ in nozzles.values()), "the picture comes after a nozzle")
+    check(index > max(i for i, _ in nozzles.values()), "the picture comes before a nozzle")
 
-    # The ten nozzles in the order they were laid on the plan, all idle.
-    order = [nozzles[n][0] for n in range(1, 11)]
-    check(order == sorted(order), "the nozzles are not in stacking order: %s" % order)
+    # The ten nozzles topmost first, the last laid on the plan first, all
+    # idle: a screen reader that takes the first child under the pointer
+    # finds the nozzle a press there would take.
+    order = [nozzles[n][0] for n in range(10, 0, -1)]
+    check(order == sorted(order), "the nozzles are not topmost first: %s" % order)
     for number in range(1, 11):
         nozzle = nozzles[number][1]
         left, top = NOZZLES[number]

@@ -4,6 +4,7 @@
 #include "platform/StdCtrls.h"
 
 #include <QAccessible>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -90,14 +91,14 @@ std::vector<QString> ChildNames(QAccessibleInterface* Parent)
 
 } // namespace
 
-TEST_F(AccessibleSurface, PaintedControlsAreChildrenInStackingOrderBeforeTheWidgetsAbove)
+TEST_F(AccessibleSurface, ChildrenComeTopmostFirstTheWidgetsAboveThePaintedControls)
 {
     QAccessibleInterface* S = Surface();
     ASSERT_NE(S, nullptr);
     EXPECT_EQ(S->role(), QAccessible::Window);
     const std::vector<std::pair<QString, QAccessible::Role>> Want = {
-        { "Plan", QAccessible::Graphic }, { "Lower", QAccessible::Graphic }, { "Upper", QAccessible::Graphic },
-        { "Ready", QAccessible::StaticText }, { "Go", QAccessible::PushButton },
+        { "Go", QAccessible::PushButton }, { "Ready", QAccessible::StaticText }, { "Upper", QAccessible::Graphic },
+        { "Lower", QAccessible::Graphic }, { "Plan", QAccessible::Graphic },
     };
     ASSERT_EQ(S->childCount(), static_cast<int>(Want.size()));
     for (int I = 0; I < S->childCount(); ++I) {
@@ -115,15 +116,37 @@ TEST_F(AccessibleSurface, PaintedControlsAreChildrenInStackingOrderBeforeTheWidg
 
     // Only what is shown is there; a control shown again is back in its place.
     Lower->SetVisible(false);
-    EXPECT_EQ(ChildNames(S), (std::vector<QString> { "Plan", "Upper", "Ready", "Go" }));
+    EXPECT_EQ(ChildNames(S), (std::vector<QString> { "Go", "Ready", "Upper", "Plan" }));
     Lower->SetVisible(true);
-    EXPECT_EQ(ChildNames(S), (std::vector<QString> { "Plan", "Lower", "Upper", "Ready", "Go" }));
+    EXPECT_EQ(ChildNames(S), (std::vector<QString> { "Go", "Ready", "Upper", "Lower", "Plan" }));
     // A control that leaves for another parent leaves this one's children.
     TForm Other { nullptr };
     Upper->SetParent(&Other);
-    EXPECT_EQ(ChildNames(S), (std::vector<QString> { "Plan", "Lower", "Ready", "Go" }));
+    EXPECT_EQ(ChildNames(S), (std::vector<QString> { "Go", "Ready", "Lower", "Plan" }));
     EXPECT_EQ(Of(Upper), nullptr);
     Upper->SetParent(&Form);
+    // Joining again puts it on top.
+    EXPECT_EQ(ChildNames(S), (std::vector<QString> { "Go", "Upper", "Ready", "Lower", "Plan" }));
+}
+
+// A screen reader's mouse review walks the children in order and takes the
+// first whose box holds the pointer: that must be what hit testing, and the
+// mouse, find there.
+TEST_F(AccessibleSurface, TheFirstChildHoldingAPointIsTheOneTheMouseWouldReach)
+{
+    QAccessibleInterface* S = Surface();
+    int Points = 0;
+    for (int Y = 0; Y < 120; Y += 3)
+        for (int X = 0; X < 200; X += 3) {
+            TPoint P = Form.ClientToScreen({ X, Y });
+            QAccessibleInterface* First = nullptr;
+            for (int I = 0; I < S->childCount() && !First; ++I)
+                if (S->child(I)->rect().contains(P.X, P.Y))
+                    First = S->child(I);
+            ASSERT_EQ(First, S->childAt(P.X, P.Y)) << "at " << X << "," << Y;
+            ++Points;
+        }
+    EXPECT_GT(Points, 2000);
 }
 
 TEST_F(AccessibleSurface, EachChildHasItsPlaceOnTheScreenAndFollowsAMove)
@@ -187,10 +210,10 @@ TEST_F(AccessibleSurface, NamesRolesAndStatesComeFromTheControls)
     // A label is read by its caption, unless it is given a name of its own.
     EXPECT_EQ(Of(Caption)->text(QAccessible::Name), "Ready");
     Caption->SetAccessibleName("Status");
-    EXPECT_EQ(Surface()->child(3)->text(QAccessible::Name), "Status");
+    EXPECT_EQ(Surface()->child(1)->text(QAccessible::Name), "Status");
     // A windowed control's name goes to its widget, which speaks for itself.
     Button->SetAccessibleName("Begin");
-    EXPECT_EQ(Surface()->child(4)->text(QAccessible::Name), "Begin");
+    EXPECT_EQ(Surface()->child(0)->text(QAccessible::Name), "Begin");
     // A shape has no name but what it is given.
     auto* Plain = Add<TShape>("", 60, 60, 10, 10);
     EXPECT_EQ(Plain->AccessibleName(), "");
@@ -274,5 +297,64 @@ TEST_F(AccessibleSurface, AFreedControlsInterfaceGoesWithIt)
     ASSERT_EQ(QAccessible::accessibleInterface(Id), Interface);
     delete Upper;
     EXPECT_EQ(QAccessible::accessibleInterface(Id), nullptr);
-    EXPECT_EQ(ChildNames(Surface()), (std::vector<QString> { "Plan", "Lower", "Ready", "Go" }));
+    EXPECT_EQ(ChildNames(Surface()), (std::vector<QString> { "Go", "Ready", "Lower", "Plan" }));
+}
+
+TEST_F(AccessibleSurface, AnAnnouncementIsANotificationOfTheWindowShownWithTheText)
+{
+    TAccessibleEvents Events;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Handle()));
+    const int Before = Surface()->childCount();
+    Form.Announce("Water on");
+    ASSERT_EQ(Events.TakeSpoken(), std::vector<QString> { "Water on" });
+    ASSERT_EQ(Surface()->childCount(), Before + 1);
+    QAccessibleInterface* Note = Surface()->child(Before);
+    EXPECT_EQ(Note->role(), QAccessible::Notification);
+    EXPECT_EQ(Note->text(QAccessible::Name), "Water on");
+    EXPECT_EQ(Note->parent(), Surface());
+    EXPECT_EQ(Surface()->indexOfChild(Note), Before);
+    EXPECT_FALSE(Note->state().invisible);
+    EXPECT_TRUE(Note->rect().isEmpty()) << "the pointer never finds it";
+
+    // Each announcement is news, the same words again too, through the same
+    // object.
+    Form.Announce("Water on");
+    Form.Announce("Water off");
+    EXPECT_EQ(Events.TakeSpoken(), (std::vector<QString> { "Water on", "Water off" }));
+    EXPECT_EQ(Surface()->child(Before), Note);
+    EXPECT_EQ(Surface()->childCount(), Before + 1);
+
+    Form.Announce("");
+    EXPECT_TRUE(Events.TakeSpoken().empty()) << "nothing to say";
+
+    // A window's announcements go with it.
+    QAccessible::Id GoneId = 0;
+    {
+        TForm Gone { nullptr };
+        Gone.SetClientWidth(50);
+        Gone.SetClientHeight(50);
+        Gone.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Gone.Handle()));
+        Gone.Announce("Bye");
+        ASSERT_EQ(Events.TakeSpoken(), std::vector<QString> { "Bye" });
+        QAccessibleInterface* GoneSurface = QAccessible::queryAccessibleInterface(Gone.Handle());
+        GoneId = QAccessible::uniqueId(GoneSurface->child(GoneSurface->childCount() - 1));
+    }
+    EXPECT_EQ(QAccessible::accessibleInterface(GoneId), nullptr);
+    EXPECT_EQ(QAccessible::accessibleInterface(QAccessible::uniqueId(Note)), Note);
+}
+
+TEST_F(AccessibleSurface, AWindowThatIsNotActiveAnnouncesNothing)
+{
+    TAccessibleEvents Events;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Handle()));
+    TForm Other { nullptr };
+    Other.SetClientWidth(50);
+    Other.SetClientHeight(50);
+    Other.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Other.Handle()));
+    Form.Announce("Water on");
+    EXPECT_TRUE(Events.TakeSpoken().empty());
+    Other.Announce("Other on");
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Other on" });
 }

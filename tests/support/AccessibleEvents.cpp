@@ -48,7 +48,8 @@ void TAccessibleEvents::Record(QAccessibleEvent* Event)
     bool Checked = Event->type() == QAccessible::StateChanged
         && static_cast<QAccessibleStateChangeEvent*>(Event)->changedStates().checked;
     Current->Events_.push_back(
-        { Event->type(), I ? I->text(QAccessible::Name) : QString(), Checked, I && !I->object(), I });
+        { Event->type(), I ? I->text(QAccessible::Name) : QString(), I ? I->role() : QAccessible::NoRole, Checked,
+          I && !I->object(), I });
 }
 
 std::vector<TAccessibleEvents::TEvent> TAccessibleEvents::Take()
@@ -61,6 +62,15 @@ std::vector<QString> TAccessibleEvents::TakeNames(QAccessibleInterface* Interfac
     std::vector<QString> Result;
     for (const TEvent& E : Take())
         if (E.Interface == Interface && E.Type == Type)
+            Result.push_back(E.Name);
+    return Result;
+}
+
+std::vector<QString> TAccessibleEvents::TakeSpoken()
+{
+    std::vector<QString> Result;
+    for (const TEvent& E : Take())
+        if (E.Type == QAccessible::ObjectShow && E.Role == QAccessible::Notification)
             Result.push_back(E.Name);
     return Result;
 }

@@ -60,3 +60,22 @@ inline TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButton
             S |= Flag;
     return S;
 }
+
+// The layer's code for a key it acts on; vkNone for any other. Enter on the
+// keypad is Return, as the desktop's own buttons take it.
+inline TKeyCode ToKeyCode(int QtKey)
+{
+    switch (QtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vkReturn;
+    case Qt::Key_Escape: return vkEscape;
+    case Qt::Key_Space: return vkSpace;
+    case Qt::Key_End: return vkEnd;
+    case Qt::Key_Home: return vkHome;
+    case Qt::Key_Left: return vkLeft;
+    case Qt::Key_Up: return vkUp;
+    case Qt::Key_Right: return vkRight;
+    case Qt::Key_Down: return vkDown;
+    default: return vkNone;
+    }
+}

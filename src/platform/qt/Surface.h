@@ -10,6 +10,11 @@ class TSurface : public QWidget {
 public:
     explicit TSurface(TSurfaceClient* Client, QWidget* Parent = nullptr);
 
+    // The keyboard's way to the graphic controls: one stop in the tab order
+    // for all of them, made when first asked for.
+    QWidget* GraphicsStop();
+    bool HasGraphicsStop() const { return GraphicsStop_ != nullptr; }
+
     // For tests and measurements only.
     // Area painted since the last call, in pixels.
     qint64 TakePaintedPixels();
@@ -22,6 +27,8 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    friend class TGraphicsStop;
     TSurfaceClient* Client_;
+    QWidget* GraphicsStop_ = nullptr;
     qint64 PaintedPixels_ = 0;
 };
