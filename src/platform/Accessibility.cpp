@@ -143,18 +143,23 @@ private:
     QAccessibleInterface* Focused() const;
 };
 
-// A windowed control that says it is a link: its widget's text is its name.
-class TLinkAccessible : public QAccessibleWidget {
+// A windowed control whose widget is a label that says what it is itself,
+// as a static text that takes clicks says it is a link; asked each time,
+// since the control learns what it is after its widget is made.
+class TStaticTextAccessible : public QAccessibleWidget {
 public:
-    explicit TLinkAccessible(QWidget* Widget) : QAccessibleWidget(Widget, QAccessible::Link) { }
+    TStaticTextAccessible(QLabel* Label, TWinControl* Control) : QAccessibleWidget(Label), Control_(Control) { }
 
+    QAccessible::Role role() const override { return ToQtRole(Control_->AccessibleRole()); }
     QString text(QAccessible::Text Kind) const override
     {
         if (Kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-            if (auto* Label = qobject_cast<QLabel*>(widget()))
-                return Label->text();
+            return static_cast<QLabel*>(widget())->text();
         return QAccessibleWidget::text(Kind);
     }
+
+private:
+    TWinControl* Control_;
 };
 
 // What a window has spoken on its behalf: an object of its own among the
@@ -317,8 +322,8 @@ QAccessibleInterface* SurfaceFactory(const QString&, QObject* Object)
         Surface && Surface->HasGraphicsStop() && Surface->GraphicsStop() == Widget)
         return new TGraphicsStopAccessible(Widget);
     TWinControl* Control = TWinControl::FromWidget(Widget);
-    if (Control && Control->Handle() == Widget && Control->AccessibleRole() == arLink)
-        return new TLinkAccessible(Widget);
+    if (auto* Label = qobject_cast<QLabel*>(Widget); Label && Control && Control->Handle() == Widget)
+        return new TStaticTextAccessible(Label, Control);
     return nullptr;
 }
 

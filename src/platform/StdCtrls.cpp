@@ -90,7 +90,9 @@ protected:
     {
         const bool Tab = Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab;
         if (Tab && Event->modifiers() & Qt::ControlModifier) {
-            focusNextPrevChild(Event->key() == Qt::Key_Tab && !(Event->modifiers() & Qt::ShiftModifier));
+            // Past the text box's own refusal to let go while it wants tabs.
+            QAbstractScrollArea::focusNextPrevChild(Event->key() == Qt::Key_Tab
+                                                    && !(Event->modifiers() & Qt::ShiftModifier));
             return;
         }
         QPlainTextEdit::keyPressEvent(Event);

@@ -19,7 +19,6 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setGeometry(0, 0, 1, 1);
-        show();
     }
 
 protected:
@@ -39,8 +38,12 @@ private:
 
 QWidget* TSurface::GraphicsStop()
 {
-    if (!GraphicsStop_)
+    if (!GraphicsStop_) {
+        // Known as the stop before it is shown, which is when assistive
+        // technology first asks what it is.
         GraphicsStop_ = new TGraphicsStop(this);
+        GraphicsStop_->show();
+    }
     return GraphicsStop_;
 }
 

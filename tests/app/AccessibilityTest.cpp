@@ -225,3 +225,75 @@ TEST_F(ScreenReader, ADropSaysWhereOnThePlanTheNozzleNowStandsAndACancelSaysSo)
     EXPECT_EQ(Events.TakeSpoken(), (std::vector<QString> { "Nozzle 5 picked up", "Drag of nozzle 5 cancelled" }));
     EXPECT_EQ(Nozzle(5)->BoundsRect(), Bounds(88, -2, 24, 24));
 }
+
+TEST_F(ScreenReader, TheFocusedNozzleIsToldAsFocusedAndTheFooterReadsAsALink)
+{
+    TAccessibleEvents Events;
+    auto Focused = [&] {
+        QCoreApplication::processEvents(); // the nozzle is told after the widget
+        std::vector<QString> Names;
+        for (const auto& E : Events.Take())
+            if (E.Type == QAccessible::Focus)
+                Names.push_back(E.Name);
+        return Names;
+    };
+    Nozzle(1)->SetFocus();
+    std::vector<QString> Seen = Focused();
+    ASSERT_FALSE(Seen.empty());
+    EXPECT_EQ(Seen.back(), "Nozzle 1") << "the screen reader's focus ends on the nozzle";
+    EXPECT_TRUE(NozzleNamed(1)->state().focused);
+    EXPECT_EQ(NozzleNamed(1)->text(QAccessible::Description), "idle");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(Focused(), std::vector<QString> { "Nozzle 2" });
+    EXPECT_FALSE(NozzleNamed(1)->state().focused);
+    EXPECT_TRUE(NozzleNamed(2)->state().focused);
+
+    // The widget that holds the focus for the nozzles speaks for the one it
+    // focuses, and is not in the tree beside it.
+    QAccessibleInterface* Stop = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    EXPECT_EQ(Stop->text(QAccessible::Name), "Nozzle 2");
+    EXPECT_EQ(Stop->rect(), NozzleNamed(2)->rect());
+    EXPECT_EQ(Window()->indexOfChild(Stop), -1);
+
+    QAccessibleInterface* Footer = Named("Jettora by its author  -  www.jettora.example");
+    ASSERT_NE(Footer, nullptr);
+    EXPECT_EQ(Footer->role(), QAccessible::Link);
+    EXPECT_TRUE(Footer->state().focusable);
+}
+
+TEST_F(ScreenReader, AKeyboardMoveIsSpokenAtThePickUpWhereTheKeysComeToRestAndAtTheDrop)
+{
+    TAccessibleEvents Events;
+    Nozzle(1)->SetFocus();
+    auto Press = [&](Qt::Key K, int Times = 1, Qt::KeyboardModifiers M = Qt::NoModifier) {
+        for (int I = 0; I < Times; ++I)
+            QTest::keyClick(QApplication::focusWidget(), K, M);
+    };
+    Events.Take();
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 picked up" });
+    Clock.Advance(600);
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 at x 168, y 128 on the plan" });
+    // Presses in quick succession: only where they end is spoken.
+    Press(Qt::Key_Right, 3);
+    Clock.Advance(300);
+    Press(Qt::Key_Down, 2, Qt::ShiftModifier);
+    Clock.Advance(599);
+    EXPECT_TRUE(Events.TakeSpoken().empty()) << "not while the keys still move it";
+    Clock.Advance(1);
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 at x 171, y 148 on the plan" });
+    // Out past the plan's left edge, onto bare window.
+    Press(Qt::Key_Left, 23, Qt::ShiftModifier);
+    Clock.Advance(600);
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 cannot be dropped here" });
+    Press(Qt::Key_Right, 20, Qt::ShiftModifier);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 dropped at x 141, y 148 on the plan" })
+        << "the drop is spoken at once, and what was pending is dropped";
+    Clock.Advance(600);
+    EXPECT_TRUE(Events.TakeSpoken().empty());
+
+    Press(Qt::Key_Space);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Events.TakeSpoken(), (std::vector<QString> { "Nozzle 1 picked up", "Drag of nozzle 1 cancelled" }));
+}

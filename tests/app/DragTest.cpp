@@ -742,3 +742,151 @@ TEST_F(DragInAScrolledWindow, TheGrabbedPointLandsUnderTheDropPoint)
         EXPECT_EQ(Hex(PixelOnScreen({ Left.X + 3, Left.Y })), Hex(Rgb(Tan)));
     }
 }
+
+// The same drags from the keyboard: the plan reached by Tab, a nozzle picked
+// up with Space and carried by the arrow keys.
+class KeyDrag : public Drag {
+protected:
+    void SetUp() override
+    {
+        Drag::SetUp();
+        // Given the focus directly: Tab through the text box would scroll
+        // this window, smaller than the layout, and move the plan.
+        Nozzle(1)->SetFocus();
+        ASSERT_TRUE(Form->GraphicsFocused());
+    }
+
+    void Key(Qt::Key K, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+        QWidget* To = QApplication::focusWidget() ? QApplication::focusWidget() : Form->Handle();
+        QTest::keyClick(To, K, Modifiers);
+    }
+    void Keys(Qt::Key K, int Times, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+        for (int I = 0; I < Times; ++I)
+            Key(K, Modifiers);
+    }
+    // Focuses nozzle Id by the arrow keys, from nozzle 1.
+    void FocusNozzle(int Id)
+    {
+        Key(Qt::Key_Home);
+        Keys(Qt::Key_Right, Id - 1);
+        ASSERT_TRUE(Nozzle(Id)->Focused());
+    }
+};
+
+TEST_F(KeyDrag, ArrowsCarryThePickedUpNozzleAndSpaceOrEnterDropsIt)
+{
+    struct TCase {
+        const char* What;
+        int Id;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> Moves;
+        Qt::Key DropKey;
+        TPoint By; // where it lands, from where it was
+    };
+    const TCase Cases[] = {
+        { "a pixel a press", 1, { { Qt::Key_Right, {} }, { Qt::Key_Right, {} }, { Qt::Key_Down, {} } }, Qt::Key_Space, { 2, 1 } },
+        { "ten with Shift", 2, { { Qt::Key_Left, Qt::ShiftModifier }, { Qt::Key_Up, Qt::ShiftModifier } }, Qt::Key_Return, { -10, -10 } },
+        { "not at all", 6, {}, Qt::Key_Space, { 0, 0 } },
+        { "further along the plan", 10, { { Qt::Key_Right, Qt::ShiftModifier }, { Qt::Key_Right, Qt::ShiftModifier } }, Qt::Key_Enter, { 20, 0 } },
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TRecorder Rec { Form, {} };
+        Rec.Attach();
+        FocusNozzle(C.Id);
+        const TRect Start = Nozzle(C.Id)->BoundsRect();
+        Key(Qt::Key_Space);
+        ASSERT_TRUE(Manager().Dragging());
+        EXPECT_EQ(Form->DragOffset(), (TPoint { 12, 12 })) << "grabbed at its centre";
+        for (auto [K, M] : C.Moves) {
+            Key(K, M);
+            EXPECT_EQ(Nozzle(C.Id)->BoundsRect(), Start) << "the nozzle stays put until the drop";
+        }
+        Key(C.DropKey);
+        EXPECT_FALSE(Manager().Dragging());
+        EXPECT_EQ(Nozzle(C.Id)->BoundsRect(), Bounds(Start.Left + C.By.X, Start.Top + C.By.Y, 24, 24));
+        ASSERT_FALSE(Rec.DragCalls().empty());
+        EXPECT_EQ(Rec.DragCalls().front(), "start nozzle " + std::to_string(C.Id)) << "through the window's handlers";
+        EXPECT_NE(Rec.DragCalls().back().find(" drop "), std::string::npos) << Rec.DragCalls().back();
+        EXPECT_TRUE(Nozzle(C.Id)->Focused()) << "the focus stays on the nozzle";
+    }
+}
+
+TEST_F(KeyDrag, EscAFocusChangeAClickOrAPlaceThatTakesNoDropLeaveTheNozzleWhereItWas)
+{
+    struct TCase {
+        const char* What;
+        std::function<void()> End;
+    };
+    const TCase Cases[] = {
+        { "Esc", [&] { Key(Qt::Key_Escape); } },
+        { "Tab to the footer", [&] { Key(Qt::Key_Tab); } },
+        { "a click elsewhere", [&] { Press({ 20, 300 }); Release(); } },
+        { "the application losing the focus", [&] {
+              QApplicationStateChangeEvent Inactive(Qt::ApplicationInactive);
+              QCoreApplication::sendEvent(QCoreApplication::instance(), &Inactive);
+          } },
+        // From nozzle 3's centre 130 pixels right is bare window, between the
+        // plan and the text box.
+        { "a drop on bare window", [&] { Keys(Qt::Key_Right, 13, Qt::ShiftModifier); Key(Qt::Key_Space); } },
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TRecorder Rec { Form, {} };
+        Rec.Attach();
+        if (!Form->GraphicsFocused())
+            Nozzle(3)->SetFocus();
+        FocusNozzle(3);
+        Key(Qt::Key_Space);
+        Key(Qt::Key_Down);
+        C.End();
+        EXPECT_FALSE(Manager().Dragging());
+        EXPECT_EQ(Nozzle(3)->BoundsRect(), Bounds(496, 352, 24, 24));
+        for (const auto& Call : Rec.DragCalls())
+            EXPECT_EQ(Call.find(" drop "), std::string::npos) << Call;
+        Key(Qt::Key_Down);
+        EXPECT_EQ(Nozzle(3)->BoundsRect(), Bounds(496, 352, 24, 24)) << "the keys no longer carry it";
+    }
+}
+
+TEST_F(KeyDrag, AKeyboardMoveWorksDuringARunAndTheNozzleLandsInItsNewState)
+{
+    Form->StartBtn->Click(); // the first cycle switches nozzle 1
+    Nozzle(1)->SetFocus();
+    Key(Qt::Key_Space);
+    WaitOneCycle();
+    ASSERT_TRUE(Nozzle(1)->IsOn);
+    EXPECT_TRUE(Manager().Dragging()) << "the switch leaves the drag running";
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Nozzle(1)->BoundsRect(), Bounds(226, 136, 24, 24));
+    EXPECT_TRUE(Nozzle(1)->IsOn);
+    EXPECT_TRUE(Form->CycleWaiting()) << "the run goes on";
+}
+
+TEST_F(KeyDrag, ThePlanShowsWhereTheNozzleWouldLandAndWhetherItWouldBeTaken)
+{
+    Nozzle(3)->SetFocus();
+    const QImage Before = Grab(*Form);
+    Key(Qt::Key_Space);
+    Keys(Qt::Key_Down, 40);
+    // The landing place, 40 below: black against the nozzle, white outside.
+    const TRect Place = Bounds(496, 392, 24, 24);
+    QImage Shot = Grab(*Form);
+    EXPECT_EQ(PixelAt(Shot, Place.Left - 1, Place.Top + 12), 0x000000u);
+    EXPECT_EQ(PixelAt(Shot, Place.Left - 3, Place.Top + 12), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(Shot, Place.Left + 3, Place.Top - 2), 0x000000u) << "taken: unbroken";
+    // Over bare window, where nothing takes it, the black is broken.
+    Keys(Qt::Key_Right, 13, Qt::ShiftModifier);
+    Shot = Grab(*Form);
+    const TRect Refused = Bounds(496 + 130, 392, 24, 24);
+    EXPECT_EQ(PixelAt(Shot, Refused.Left + 1, Refused.Top - 2), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(Shot, Refused.Left + 3, Refused.Top - 2), 0x000000u);
+    Key(Qt::Key_Escape);
+    Nozzle(3)->SetFocus();
+    Shot = Grab(*Form);
+    for (int Y = Place.Top - 3; Y < Place.Bottom + 3; ++Y)
+        for (int X = Place.Left - 3; X < Place.Right + 3; ++X)
+            ASSERT_EQ(PixelAt(Shot, X, Y), PixelAt(Before, X, Y)) << "nothing is left at " << X << "," << Y;
+}

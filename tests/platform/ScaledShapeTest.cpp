@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -140,3 +141,48 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledShape,
         TScaleCase { 1.5, stEllipse, 216, 136, 1 }, TScaleCase { 1.5, stEllipse, 251, 267, 1 },
         TScaleCase { 1.25, stEllipse, 251, 267, 1 }, TScaleCase { 1.25, stEllipse, 250, 266, 1 },
         TScaleCase { 1.5, stRectangle, 251, 267, 1 }));
+
+// The keyboard's focus ring round a shape, at the scales of high-density
+// screens: only whole black and white pixels, its bands as wide as the
+// layout's pixels come out on the device, nothing blurred.
+TEST(ScaledFocusRing, IsMadeOfWholePixelsOfItsTwoColoursAtEveryScale)
+{
+    for (double S : { 1.0, 1.25, 1.5, 2.0, 3.0 }) {
+        SCOPED_TRACE(S);
+        TCustomControl Parent(nullptr);
+        Parent.SetColor(0xC0C0C0); // silver
+        Parent.SetBounds(0, 0, 80, 80);
+        auto* Shape = new TShape(&Parent);
+        Shape->SetBounds(27, 27, 24, 24);
+        Shape->SetShape(stEllipse);
+        Shape->Brush()->SetColor(Tan);
+        Shape->SetTabStop(true);
+        Shape->SetParent(&Parent);
+        Parent.Handle()->show();
+        Parent.Handle()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Parent.Handle()));
+        Shape->SetFocus();
+        ASSERT_TRUE(Shape->Focused());
+
+        const int Side = static_cast<int>(std::ceil(80 * S));
+        QImage Image(Side, Side, QImage::Format_RGB32);
+        Image.setDevicePixelRatio(S);
+        QPainter Painter(&Image);
+        Parent.Handle()->render(&Painter);
+        Painter.end();
+
+        // Along the row through the shape's middle, from the left: silver,
+        // white from 24 to 25, black from 25 to 27, then the shape.
+        auto Edge = [&](int Logical) { return static_cast<int>(std::lround(Logical * S)); };
+        const int Row = Edge(39);
+        std::string Seen;
+        for (int X = Edge(20); X < Edge(27); ++X) {
+            const std::uint32_t P = PixelAt(Image, X, Row);
+            ASSERT_TRUE(P == 0xC0C0C0u || P == 0xFFFFFFu || P == 0u) << "pixel " << X << " is " << Hex(P);
+            Seen += P == 0xC0C0C0u ? 's' : P == 0xFFFFFFu ? 'w' : 'b';
+        }
+        const std::string Want = std::string(Edge(24) - Edge(20), 's') + std::string(Edge(25) - Edge(24), 'w')
+            + std::string(Edge(27) - Edge(25), 'b');
+        EXPECT_EQ(Seen, Want);
+    }
+}
