@@ -55,6 +55,14 @@ TSurface::TSurface(TSurfaceClient* Client, QWidget* Parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// The stop goes first: a stop that has the focus loses it when the window
+// closes in QWidget's destructor, and would tell a client that is being
+// destroyed itself.
+TSurface::~TSurface()
+{
+    delete GraphicsStop_;
+}
+
 qint64 TSurface::TakePaintedPixels()
 {
     return std::exchange(PaintedPixels_, 0);

@@ -9,6 +9,7 @@
 class TSurface : public QWidget {
 public:
     explicit TSurface(TSurfaceClient* Client, QWidget* Parent = nullptr);
+    ~TSurface() override;
 
     // The keyboard's way to the graphic controls: one stop in the tab order
     // for all of them, made when first asked for.
