@@ -37,8 +37,12 @@ std::string Sibling(const std::string& Name)
     return Self.substr(0, Self.rfind('/') + 1) + Name;
 }
 
-// Runs Program with Args and reads the name=value pairs it prints.
-TFigures RunChild(const std::string& Program, const std::vector<std::string>& Args)
+using TEnv = std::vector<std::pair<std::string, std::string>>;
+
+// Runs Program with Args, and Env added to its environment, and reads the
+// name=value pairs it prints. Quiet sends its error output away.
+TFigures RunChild(const std::string& Program, const std::vector<std::string>& Args, const TEnv& Env = {},
+    bool Quiet = false)
 {
     int Pipe[2];
     if (pipe(Pipe) != 0)
@@ -50,6 +54,10 @@ TFigures RunChild(const std::string& Program, const std::vector<std::string>& Ar
         dup2(Pipe[1], STDOUT_FILENO);
         close(Pipe[0]);
         close(Pipe[1]);
+        for (const auto& [Name, Value] : Env)
+            setenv(Name.c_str(), Value.c_str(), 1);
+        if (Quiet && !std::freopen("/dev/null", "w", stderr))
+            _exit(127);
         std::vector<char*> Argv { const_cast<char*>(Program.c_str()) };
         for (const auto& A : Args)
             Argv.push_back(const_cast<char*>(A.c_str()));
@@ -99,6 +107,20 @@ std::string Printf(const char* Format, double A)
     char Buffer[64];
     std::snprintf(Buffer, sizeof Buffer, Format, A);
     return Buffer;
+}
+
+void PrintTable(const std::vector<TRow>& Rows)
+{
+    std::printf("\n%-32s %-14s %-18s %-9s %-9s %s\n", "measure", "jettora", "reference", "ratio", "aim", "");
+    int Missed = 0;
+    for (const TRow& Row : Rows) {
+        const char* Verdict = !Row.HasAim ? "" : Row.Met ? "met" : "MISSED";
+        Missed += Row.HasAim && !Row.Met;
+        std::printf("%-32s %-14s %-18s %-9s %-9s %s\n", Row.What.c_str(), Row.Ours.c_str(), Row.Reference.c_str(),
+            Row.Ratio.c_str(), Row.Aim.c_str(), Verdict);
+    }
+    std::printf("\n%d of the aims missed\n", Missed);
+    std::fflush(stdout);
 }
 
 int RunSuite(int Runs)
@@ -201,15 +223,79 @@ int RunSuite(int Runs)
             Printf("%.0f cycles", Cpu["cycles"]), "", "< 1%", B < 0.01 });
     }
 
-    std::printf("\n%-32s %-14s %-18s %-9s %-9s %s\n", "measure", "jettora", "reference", "ratio", "aim", "");
-    int Missed = 0;
-    for (const TRow& Row : Rows) {
-        const char* Verdict = !Row.HasAim ? "" : Row.Met ? "met" : "MISSED";
-        Missed += Row.HasAim && !Row.Met;
-        std::printf("%-32s %-14s %-18s %-9s %-9s %s\n", Row.What.c_str(), Row.Ours.c_str(), Row.Reference.c_str(),
-            Row.Ratio.c_str(), Row.Aim.c_str(), Verdict);
+    PrintTable(Rows);
+    return 0;
+}
+
+// On Wayland, Qt's Wayland plugin brings up its EGL integration for itself,
+// which loads the GL driver; the program keeps it from doing so. So each
+// window runs as it does and with the integration the other way round: the
+// bare window without it ("none" is a name Qt has no integration of, and it
+// says so on stderr), the program with Qt's own.
+int RunWaylandSuite(int Runs)
+{
+    const std::string Self = SelfPath();
+    const std::string Bare = Sibling("jettora_bench_bare");
+    const TEnv NoGl { { "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "none" } };
+    const TEnv Gl { { "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "wayland-egl" } };
+    std::printf("\nJettora benchmarks on Wayland: %d runs of each window, medians; bare window without GL\n", Runs);
+    std::fflush(stdout);
+
+    struct TSeries {
+        std::string Program;
+        std::vector<std::string> Args;
+        TEnv Env;
+        bool Quiet = false;
+        std::vector<double> Paint, Mem;
+        void Run()
+        {
+            TFigures F = RunChild(Program, Args, Env, Quiet);
+            Paint.push_back(F["paint_ms"]);
+            Mem.push_back(F["hwm_kb"] / 1024);
+        }
+    };
+    TSeries Series[] = {
+        { Self, { "--child", "startup" }, {}, false, {}, {} },
+        { Bare, {}, NoGl, true, {}, {} },
+        { Bare, {}, {}, false, {}, {} },
+        { Self, { "--child", "startup" }, Gl, false, {}, {} },
+        { Bare, { "--as-layout" }, NoGl, true, {}, {} },
+    };
+    auto& [Ours, BareNoGl, BareGl, OursGl, LayoutNoGl] = Series;
+    // A run of each first, for the page cache; then in turns, each order
+    // in turn, so that none always comes first.
+    for (TSeries& S : Series) {
+        S.Run();
+        S.Paint.clear();
+        S.Mem.clear();
     }
-    std::printf("\n%d of the aims missed\n", Missed);
+    constexpr int Count = sizeof Series / sizeof Series[0];
+    for (int I = 0; I < Runs; ++I)
+        for (int K = 0; K < Count; ++K)
+            Series[(I + K) % Count].Run();
+
+    std::vector<TRow> Rows;
+    auto Ratio = [](double A, double B) { return B > 0 ? A / B : INFINITY; };
+    auto Add = [&](const char* What, const char* Unit, const std::vector<double>& OursV,
+                   const std::vector<double>& NoGlV, const std::vector<double>& GlV,
+                   const std::vector<double>& OursGlV, const std::vector<double>& LayoutV) {
+        const std::string Format = std::string("%.1f ") + Unit;
+        double A = Median(OursV), B = Median(NoGlV), R = Ratio(A, B);
+        Rows.push_back({ What, Printf(Format.c_str(), A), Printf(Format.c_str(), B) + " bare", Printf("%.3fx", R),
+            "<= 1.10x", R <= 1.1 });
+        double L = Median(LayoutV);
+        Rows.push_back({ "  against bare with layout fonts", "", Printf(Format.c_str(), L), Printf("%.3fx", Ratio(A, L)),
+            "", true, false });
+        double G = Median(GlV);
+        Rows.push_back({ "  against bare with GL", "", Printf(Format.c_str(), G), Printf("%.3fx", Ratio(A, G)), "",
+            true, false });
+        double OG = Median(OursGlV);
+        Rows.push_back({ "  both with GL", Printf(Format.c_str(), OG), Printf(Format.c_str(), G) + " bare",
+            Printf("%.3fx", Ratio(OG, G)), "", true, false });
+    };
+    Add("first complete paint", "ms", Ours.Paint, BareNoGl.Paint, BareGl.Paint, OursGl.Paint, LayoutNoGl.Paint);
+    Add("peak resident memory", "MiB", Ours.Mem, BareNoGl.Mem, BareGl.Mem, OursGl.Mem, LayoutNoGl.Mem);
+    PrintTable(Rows);
     return 0;
 }
 
@@ -231,10 +317,15 @@ int main(int argc, char** argv)
         return 2;
     }
     int Runs = 11;
-    if (argc >= 3 && std::strcmp(argv[1], "--runs") == 0)
-        Runs = std::max(1, std::atoi(argv[2]));
+    bool Wayland = false;
+    for (int I = 1; I < argc; ++I) {
+        if (std::strcmp(argv[I], "--runs") == 0 && I + 1 < argc)
+            Runs = std::max(1, std::atoi(argv[++I]));
+        else if (std::strcmp(argv[I], "--wayland") == 0)
+            Wayland = true;
+    }
     try {
-        return RunSuite(Runs);
+        return Wayland ? RunWaylandSuite(Runs) : RunSuite(Runs);
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "jettora_bench: %s\n", Error.what());
         return 1;

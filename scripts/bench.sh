@@ -2,7 +2,8 @@
 # Builds Jettora optimised into build-release/ and measures it against bare
 # references, side by side in one run, on an X server of its own: first
 # paint, memory, a firing cycle's repaint, the picture's decode, and CPU
-# while idle and while firing. Takes about a minute; prints one table.
+# while idle and while firing; then first paint and memory once more on a
+# headless sway of its own. Takes about two minutes; prints two tables.
 # Extra arguments go to the benchmark (--runs N: startups of each window).
 set -euo pipefail
 
@@ -20,3 +21,9 @@ Runtime="$E2E_TMP/runtime"
 mkdir -p -m 0700 "$Runtime"
 env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$Runtime" \
     "$Build/bench/jettora_bench" "$@"
+
+# The same start-up on Wayland, with the compositor the end-to-end checks use.
+source "$Root/tests/e2e/sway.sh"
+e2e_start_sway
+env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=wayland \
+    "$Build/bench/jettora_bench" --wayland "$@"

@@ -23,6 +23,8 @@ PACKAGES=(
     xdg-utils desktop-file-utils
     # The Wayland end-to-end checks: a headless sway run as a user of their
     # own, an input client built with wayland-scanner, screenshots by grim.
+    # The program itself links libwayland-client, to ask the compositor
+    # whether it draws window frames.
     sway grim qt6-wayland libwayland-dev libwayland-bin libxkbcommon-dev xkb-data
     jq passwd util-linux
     # The accessibility tests: Qt's private headers to turn its accessibility
@@ -30,6 +32,10 @@ PACKAGES=(
     # bus, the AT-SPI bus and registry, and a Python client over libatspi.
     qt6-base-private-dev
     dbus dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
+    # What a blind user hears: the screen reader itself, and the speech
+    # server it talks to, whose dummy output module the check speaks into so
+    # that what Orca says is read from Orca's own log, with no sound device.
+    orca speech-dispatcher
     # The fuzzers need clang's libFuzzer runtime, which is in libclang-rt.
     clang libclang-rt-14-dev
     # The Debian package (scripts/package.sh) and its checks: lintian,

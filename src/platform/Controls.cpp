@@ -616,6 +616,7 @@ void TCustomControl::FocusGraphic(TGraphicControl* Control)
         InvalidateRect(FocusRingRect(Old->BoundsRect()));
     if (Control) {
         InvalidateRect(FocusRingRect(Control->BoundsRect()));
+        ShowRect(FocusRingRect(Control->BoundsRect()));
         Control->AccessibleChanged(acFocus);
     }
 }
@@ -626,8 +627,10 @@ void TCustomControl::GraphicsFocusChanged(bool Focused)
     if (Focus)
         InvalidateRect(FocusRingRect(Focus->BoundsRect()));
     if (Focused) {
-        if (Focus)
+        if (Focus) {
+            ShowRect(FocusRingRect(Focus->BoundsRect()));
             Focus->AccessibleChanged(acFocus);
+        }
         return;
     }
     // The focus going elsewhere ends a drag from the keyboard, as a lost

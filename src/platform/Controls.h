@@ -362,6 +362,8 @@ protected:
     // For controls whose surface is a widget of a kind of their own.
     TCustomControl(TComponent* AOwner, TSurface* Surface);
     void FontChanged() override;
+    // Brings the client rectangle into sight, where the control scrolls.
+    virtual void ShowRect(const TRect&) { }
 
 private:
     // Paints the background, then the graphic controls that meet the area.

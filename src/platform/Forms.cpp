@@ -7,6 +7,7 @@
 #include "StartupLog.h"
 #include "Surface.h"
 #include "SysUtils.h"
+#include "WaylandBuffers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -198,7 +199,14 @@ private:
     {
         if (!Control || Control->Parent() != Form_ || Control->Align() != alNone)
             return;
-        TRect R = Control->BoundsRect();
+        ScrollIntoView(Control->BoundsRect());
+    }
+
+public:
+    // Scrolls the least that shows the client rectangle R, its top left
+    // corner first where not all of it fits.
+    void ScrollIntoView(const TRect& R)
+    {
         TPoint Origin = Form_->ScrollOrigin();
         int Below = 0;
         for (int I = 0; I < Form_->ControlCount(); ++I)
@@ -215,6 +223,7 @@ private:
             VertBar_->setValue(Fit(Origin.Y, R.Top, R.Bottom, VisibleHeight() - Below));
     }
 
+private:
     void Ended()
     {
         CancelDragOnForm();
@@ -324,6 +333,11 @@ int TForm::ClientWidth() const
 int TForm::ClientHeight() const
 {
     return static_cast<TWindow*>(Handle())->VisibleHeight();
+}
+
+void TForm::ShowRect(const TRect& Rect)
+{
+    static_cast<TWindow*>(Handle())->ScrollIntoView(Rect);
 }
 
 void TForm::ControlsChanged()
@@ -436,7 +450,9 @@ TApplication::TApplication(int& Argc, char** Argv)
         return;
     TStartupLog::RequireDisplay();
     TStartupLog Log;
+    TWaylandBuffers Buffers;
     OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
+    Buffers.Settle();
 }
 
 TApplication::~TApplication()

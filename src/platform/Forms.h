@@ -52,6 +52,7 @@ public:
 
 protected:
     void ControlsChanged() override;
+    void ShowRect(const TRect& Rect) override;
 
 private:
     class TWindow;

@@ -1,5 +1,7 @@
 #include "StartupLog.h"
 
+#include "WaylandBuffers.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
@@ -143,5 +145,6 @@ bool TStartupLog::WorthShowing(const TMessage& Message)
 {
     // Qt falls back to a private directory of its own, and the program
     // keeps nothing there: nothing for the user to fix.
-    return !Message.Debug && Message.Text.rfind("QStandardPaths: XDG_RUNTIME_DIR not set", 0) != 0;
+    return !Message.Debug && Message.Text.rfind("QStandardPaths: XDG_RUNTIME_DIR not set", 0) != 0
+        && !TWaylandBuffers::OwnWarning(Message.Text);
 }

@@ -55,9 +55,9 @@ TSurface::TSurface(TSurfaceClient* Client, QWidget* Parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-// The stop goes first: a stop that has the focus loses it when the window
-// closes in QWidget's destructor, and would tell a client that is being
-// destroyed itself.
+// The stop goes while the surface and its control are still whole: left to
+// Qt's own clean-up of the children, a stop with the focus would hear that
+// it lost it once the surface was half gone, and tell the surface's client.
 TSurface::~TSurface()
 {
     delete GraphicsStop_;

@@ -181,6 +181,21 @@ TEST_F(ScrolledWindow, TheWheelScrollsDownAndAcrossAndTabBringsTheFocusIntoSight
     EXPECT_TRUE(InSight(Form->StopBtn));
 }
 
+TEST_F(ScrolledWindow, TheKeysBringTheFocusedNozzleIntoSight)
+{
+    ResizeTo({ 640, 461 });
+    // Tab from the text box, scrolled to the right, to the plan.
+    Form->Memo1->Handle()->setFocus();
+    QTest::keyClick(Form->Memo1->Handle(), Qt::Key_Tab);
+    ASSERT_TRUE(Nozzle(1)->Focused());
+    EXPECT_TRUE(InSight(Nozzle(1), Corners(Nozzle(1))));
+    // Nozzle 4 lies below the window's lower edge.
+    for (int I = 0; I < 3; ++I)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    ASSERT_TRUE(Nozzle(4)->Focused());
+    EXPECT_TRUE(InSight(Nozzle(4), Corners(Nozzle(4))));
+}
+
 TEST_F(ScrolledWindow, AWindowThatHoldsItsLayoutShowsNoScrollBarsAndLooksAsBefore)
 {
     for (QSize Size : { QSize(982, 652), QSize(1280, 771), QSize(961, 637) }) {

@@ -1,0 +1,333 @@
+#!/usr/bin/env bash
+# What a blind user hears: the screen reader Orca, mouse review on, runs
+# against the real program on its own X server and session bus, and the
+# check reads what Orca speaks from Orca's own log.
+#
+# The cases run in the order of Cases, on one program and one Orca; each
+# leaves the window active, the run stopped and the pointer on the window.
+# A case named in Pending is written but not run: it holds what Orca should
+# say once the program says it. JETTORA_ORCA_CASES="..." runs the named
+# cases instead, "all" every one; JETTORA_ORCA_KEEP_GOING=1 goes on past
+# what Orca did not say, naming what it said instead, and fails at the end.
+#
+# Orca runs once per user. When this user already runs one, the check says
+# so and is skipped (status 77): it never replaces a screen reader.
+set -euo pipefail
+
+OrcaSkipStatus=77
+
+if [[ -z "${JETTORA_ORCA_SESSION:-}" ]]; then
+    if Other="$(pgrep -u "$(id -u)" -x orca)"; then
+        echo "e2e_orca: skipped: Orca already runs for this user (pid ${Other//$'\n'/, })"
+        exit "$OrcaSkipStatus"
+    fi
+    # Each run gets its own session bus, left with the script.
+    exec env JETTORA_ORCA_SESSION=1 dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
+fi
+
+Here="$(dirname "${BASH_SOURCE[0]}")"
+source "$Here/lib.sh"
+source "$Here/orca_lib.sh"
+
+Cases=(start tab_to_stop mouse_review run deactivated drop cancelled_drag overlap tab_round key_move focused_switch)
+Pending=()
+
+# What Orca says, as extended regular expressions over one utterance.
+FrameSpeech='^Jettora  Version 2\.0 frame'
+StartSpeech='^Start push button'
+StopSpeech='^Stop push button'
+# Mouse review: on nozzles 1 and 2 at their places, and on the bare picture.
+Nozzle1Speech='Nozzle 1\b'
+Nozzle2Speech='Nozzle 2\b'
+PictureSpeech='Fountain plan'
+# The first cycles of a run, one utterance each, as the program's fixed
+# sequence switches its nozzles, and any one cycle.
+RunSpeech=('Nozzle 1 firing, average 1\.00' 'Nozzle 1 idle, average 0\.50'
+    'Nozzle 9 firing, average 0\.67' 'Nozzle 3 firing, average 1\.00')
+CycleSpeech='Nozzle [0-9]+ (firing|idle), average [0-9]'
+# Nozzle 1, grabbed at its centre and dropped with its centre on client
+# point 120,450: its top left corner stands at 60,430 on the plan, whose own
+# top left corner is at client point 48,8.
+DropSpeech='Nozzle 1\b.*\b60\b.*\b430\b'
+CancelSpeech='[Cc]ancel'
+# Mouse review where nozzle 1 lies half under nozzle 10 (nozzles stack in
+# the order they joined the window, nozzle 10 on top), and on the part of
+# nozzle 1 left bare.
+OverlapTopSpeech='Nozzle 10\b'
+OverlapBareSpeech='Nozzle 1\b'
+# The keyboard: the plan's stop speaks the nozzle it focuses, the footer is
+# a link; a move from the keys is spoken at the pick-up, where the keys come
+# to rest, and at the drop or the cancel. Nozzle 2 stands at 424,128 in the
+# client area, 376,120 on the plan.
+TextBoxSpeech='text'
+FocusNozzle1Speech='^Nozzle 1 image'
+FocusNozzle2Speech='^Nozzle 2 image'
+FooterSpeech='Jettora by its author.*link'
+PickUpSpeech='Nozzle 2 picked up'
+RestSpeech='Nozzle 2 at x 376, y 120 on the plan'
+MovedRestSpeech='Nozzle 2 at x 379, y 130 on the plan'
+KeyDropSpeech='Nozzle 2 dropped at x 379, y 130 on the plan'
+KeyCancelSpeech='Drag of nozzle 2 cancelled'
+FocusedSwitchSpeech='Nozzle 1 (firing|idle), average [0-9]'
+# A switch comes a second after the one before; the rest is room for a
+# loaded machine.
+CycleSeconds=3
+
+Title='^Jettora  Version 2\.0$'
+OX=0
+OY=0
+Wid=""
+# Where nozzle 1's centre is, in the client area, as the cases leave it.
+Nozzle1X=$((NozzleLeft[1] + 12))
+Nozzle1Y=$((NozzleTop[1] + 12))
+
+# at CLIENT_X CLIENT_Y: prints the screen point.
+at() {
+    echo "$((OX + $1)) $((OY + $2))"
+}
+
+# rest_on CLIENT_X CLIENT_Y
+rest_on() {
+    orca_rest_pointer $(at "$1" "$2")
+}
+
+click_on() {
+    xdotool mousemove --sync $(at "$1" "$2") click 1
+}
+
+# Start and Stop, at their centres.
+click_start() {
+    click_on 712 28
+}
+click_stop() {
+    click_on 871 28
+}
+
+# Stop takes the focus, and the switch the run was waiting for still comes
+# and is spoken; then the run is over and nothing more is said of it.
+stop_run() {
+    orca_mark
+    click_stop
+    orca_wait_spoken "$StopSpeech"
+    orca_wait_spoken "$CycleSpeech" "$CycleSeconds"
+}
+
+active() {
+    [[ "$(xdotool getactivewindow 2>/dev/null)" == "$Wid" ]]
+}
+
+activate() {
+    timeout 10 xdotool windowactivate --sync "$Wid" || e2e_fail "cannot activate the window"
+    e2e_poll "$E2E_TIMEOUT" active || e2e_fail "the window did not become active"
+}
+
+# The window's first words, spoken as it came up with the focus on Start.
+case_start() {
+    OrcaMark=0
+    orca_wait_spoken "$FrameSpeech"
+    orca_wait_spoken "$StartSpeech"
+}
+
+case_tab_to_stop() {
+    orca_mark
+    xdotool key Tab
+    orca_wait_spoken "$StopSpeech"
+    orca_mark
+    xdotool key shift+Tab
+    orca_wait_spoken "$StartSpeech"
+}
+
+# Nozzle 1 and nozzle 2 at their centres, then the picture far from any
+# nozzle; the pointer first rests on the Stop button, so that even a picture
+# heard last time is heard again.
+case_mouse_review() {
+    rest_on 871 28
+    orca_mark
+    rest_on $((NozzleLeft[1] + 12)) $((NozzleTop[1] + 12))
+    orca_wait_spoken "$Nozzle1Speech"
+    orca_mark
+    rest_on $((NozzleLeft[2] + 12)) $((NozzleTop[2] + 12))
+    orca_wait_spoken "$Nozzle2Speech"
+    orca_mark
+    rest_on 100 500
+    orca_wait_spoken "$PictureSpeech"
+}
+
+# A run started with a click leaves the focus on Start; each cycle is still
+# spoken, in order.
+case_run() {
+    local Speech
+    orca_mark
+    click_start
+    for Speech in "${RunSpeech[@]}"; do
+        orca_wait_spoken "$Speech" "$CycleSeconds"
+    done
+    stop_run
+}
+
+# A run left in the background keeps quiet, and speaks again once its
+# window is active again.
+case_deactivated() {
+    orca_mark
+    click_start
+    orca_wait_spoken "$CycleSpeech" "$CycleSeconds"
+    xmessage -geometry +900+600 "other work" >>"$E2E_TMP/xmessage.log" 2>&1 &
+    local Other=$! OtherWid
+    OtherWid="$(e2e_wait_window '^xmessage$')"
+    timeout 10 xdotool windowactivate --sync "$OtherWid" || e2e_fail "cannot activate another window"
+    orca_expect_silent "$CycleSpeech"
+    e2e_stop "$Other"
+    activate
+    orca_mark
+    orca_wait_spoken "$CycleSpeech" "$CycleSeconds"
+    stop_run
+}
+
+# drag X Y [X Y]... : presses at the first client point, moves through the
+# others, and releases at the last one.
+drag() {
+    local Steps=(mousemove $(at "$1" "$2") sleep 0.1 mousedown 1 sleep 0.1)
+    shift 2
+    while (($# >= 2)); do
+        Steps+=(mousemove $(at "$1" "$2") sleep 0.1)
+        shift 2
+    done
+    xdotool "${Steps[@]}" mouseup 1
+}
+
+# Nozzle 1, grabbed at its centre, onto the picture at client point 120,450.
+case_drop() {
+    orca_mark
+    drag "$Nozzle1X" "$Nozzle1Y" 200 250 160 380 120 450
+    Nozzle1X=120 Nozzle1Y=450
+    orca_wait_spoken "$DropSpeech"
+}
+
+# Esc while the button is held ends the drag; nozzle 1 stays where it was.
+case_cancelled_drag() {
+    orca_mark
+    xdotool mousemove $(at "$Nozzle1X" "$Nozzle1Y") sleep 0.1 mousedown 1 sleep 0.1 \
+        mousemove $(at 250 520) sleep 0.1 mousemove $(at 300 560) sleep 0.1 \
+        key Escape sleep 0.1 mouseup 1
+    orca_wait_spoken "$CancelSpeech"
+}
+
+# Nozzle 1 dropped half under nozzle 10: the pointer on both hears the one
+# on top, the one a press there would take.
+case_overlap() {
+    local X10=$((NozzleLeft[10] + 12)) Y10=$((NozzleTop[10] + 12))
+    drag "$Nozzle1X" "$Nozzle1Y" $((X10 + 6)) $((Y10 + 6)) $((X10 + 12)) "$Y10"
+    Nozzle1X=$((X10 + 12)) Nozzle1Y=$Y10
+    rest_on 871 28
+    orca_mark
+    rest_on $((X10 + 6)) "$Y10"
+    orca_wait_spoken "$OverlapTopSpeech"
+    orca_mark
+    rest_on $((X10 + 20)) "$Y10"
+    orca_wait_spoken "$OverlapBareSpeech"
+}
+
+# The text box is reached by a click; Tab then goes to the plan, where the
+# arrows go from nozzle to nozzle, on to the footer and round to Start.
+case_tab_round() {
+    click_on 800 300
+    orca_mark
+    xdotool key Tab
+    orca_wait_spoken "$FocusNozzle1Speech"
+    orca_mark
+    xdotool key Right
+    orca_wait_spoken "$FocusNozzle2Speech"
+    orca_mark
+    xdotool key Tab
+    orca_wait_spoken "$FooterSpeech"
+    orca_mark
+    xdotool key Tab
+    orca_wait_spoken "$StartSpeech"
+    orca_mark
+    xdotool key Tab Tab
+    orca_wait_spoken "$TextBoxSpeech"
+    orca_mark
+    xdotool key shift+Tab
+    orca_wait_spoken "$StopSpeech"
+}
+
+# Nozzle 2, focused last, picked up, carried 3 right and 10 down, and
+# dropped; then picked up again and the move cancelled.
+case_key_move() {
+    # Not where the case before clicked: a pointer already there would make
+    # xdotool wait for a move that never comes.
+    click_on 800 320
+    orca_mark
+    xdotool key Tab Home Right
+    orca_wait_spoken "$FocusNozzle2Speech"
+    orca_mark
+    xdotool key space
+    orca_wait_spoken "$PickUpSpeech"
+    orca_wait_spoken "$RestSpeech"
+    orca_mark
+    xdotool key Right Right Right shift+Down
+    orca_wait_spoken "$MovedRestSpeech"
+    orca_mark
+    xdotool key space
+    orca_wait_spoken "$KeyDropSpeech"
+    orca_mark
+    xdotool key space Right Escape
+    orca_wait_spoken "$KeyCancelSpeech"
+}
+
+# The focus on nozzle 1 while a run switches it, as its first cycle does
+# on a fresh program and after the cases before: the switch is heard.
+case_focused_switch() {
+    orca_mark
+    click_start
+    xdotool key Tab Tab Tab Home
+    orca_wait_spoken "$FocusNozzle1Speech"
+    orca_wait_spoken "$FocusedSwitchSpeech" "$CycleSeconds"
+    stop_run
+}
+
+selected_cases() {
+    local Case Skip
+    if [[ -n "${JETTORA_ORCA_CASES:-}" ]]; then
+        [[ "$JETTORA_ORCA_CASES" == all ]] && echo "${Cases[@]}" || echo "$JETTORA_ORCA_CASES"
+        return
+    fi
+    for Case in "${Cases[@]}"; do
+        Skip=""
+        [[ " ${Pending[*]} " == *" $Case "* ]] && Skip=1
+        [[ -n "$Skip" ]] || echo "$Case"
+    done
+}
+
+orca_private_home
+e2e_start_x
+orca_start_a11y_bus
+orca_start
+Started="$(e2e_now_ms)"
+
+e2e_start_app QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+Wid="$(e2e_wait_window "$Title")"
+e2e_poll "$E2E_TIMEOUT" e2e_maximised "$Wid" || e2e_fail "the window did not take its maximised place"
+read -r OX OY < <(e2e_client_origin "$Wid")
+activate
+# Orca has presented the window once it names the focus; what a case does
+# after that is not mixed with the window's first words.
+orca_wait_spoken "$StartSpeech" "$E2E_TIMEOUT"
+
+CaseFrom=0
+for Case in $(selected_cases); do
+    declare -F "case_$Case" >/dev/null || e2e_fail "no case $Case; cases: ${Cases[*]}"
+    CaseStarted="$(e2e_now_ms)"
+    "case_$Case"
+    # What Orca said since the case before ended, the first case's share
+    # from Orca's start.
+    e2e_log "$Case: done in $(($(e2e_now_ms) - CaseStarted)) ms; Orca said: $(orca_spoken "$CaseFrom" | paste -sd '|')"
+    CaseFrom="$(wc -l <"$OrcaLog")"
+done
+((OrcaMissed == 0)) || e2e_fail "Orca did not say what $OrcaMissed expectations wanted"
+Run=" $(selected_cases | paste -sd ' ') "
+NotRun=()
+for Case in "${Cases[@]}"; do
+    [[ "$Run" == *" $Case "* ]] || NotRun+=("$Case")
+done
+e2e_log "passed in $(($(e2e_now_ms) - Started)) ms with Orca${NotRun[*]:+; not run: ${NotRun[*]}}"

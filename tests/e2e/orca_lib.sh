@@ -1,0 +1,239 @@
+# Sourced by orca.sh after lib.sh: the screen reader Orca, as a blind user
+# runs it, on the script's own X server and session bus, speaking into a
+# speech server of its own whose output goes nowhere. What Orca says is read
+# back from its debug log, one "SPEECH OUTPUT: '...'" line an utterance.
+# The script runs under dbus-run-session; orca_private_home comes first,
+# then e2e_start_x, the bus and orca_start. The debug log is not named .log,
+# so a failure does not dump its tail of events: the failure names what
+# Orca said instead.
+#
+#   orca_private_home                   HOME, XDG directories and GSettings
+#                                       of the run's own
+#   orca_start_a11y_bus                 the AT-SPI bus and its registry
+#   orca_start                          a speech server and Orca, set up with
+#                                       mouse review on and braille off; ends
+#                                       the script with OrcaSkipStatus when
+#                                       another Orca of the user came first
+#   orca_mark                           sets OrcaMark (a line of the log) to
+#                                       now; OrcaMark=0 is Orca's start
+#   orca_spoken [MARK]                  prints what was spoken since MARK, one
+#                                       utterance a line
+#   orca_wait_spoken REGEX [SECONDS]    waits until an utterance since the
+#                                       mark matches REGEX (extended), for
+#                                       OrcaSpeechSeconds unless set
+#   orca_expect_silent REGEX [SECONDS]  nothing matching REGEX is spoken for
+#                                       SECONDS (2.5 unless set) from now
+#   orca_wait_spoken and orca_expect_silent fail the script, or with
+#   JETTORA_ORCA_KEEP_GOING set count what they missed in OrcaMissed
+#   orca_rest_pointer X Y               moves the pointer to the screen point
+#                                       and rests it there until Orca's mouse
+#                                       review has handled it
+#
+# Orca runs once per user: it refuses to start beside another, and one
+# started with --replace kills every other Orca of the user, a real user's
+# included. So this one never replaces, and the check skips when one runs.
+
+OrcaDir="$E2E_TMP/orca"
+OrcaLog="$E2E_TMP/orca-debug.txt"
+OrcaPid=""
+OrcaBusPid=""
+OrcaSpeechPid=""
+OrcaMark=0
+# The status of a check skipped for another Orca, as CTest is told.
+OrcaSkipStatus="${OrcaSkipStatus:-77}"
+# Orca speaks within milliseconds of what it presents; the rest is room for
+# a loaded machine.
+OrcaSpeechSeconds="${OrcaSpeechSeconds:-5}"
+
+# Everything the screen reader, its speech server and the program keep or
+# look up lives in the scratch directory: a user's own settings, speech
+# server socket and desktop configuration never come into it.
+orca_private_home() {
+    export HOME="$E2E_TMP/home"
+    export XDG_DATA_HOME="$HOME/.local/share"
+    export XDG_CACHE_HOME="$HOME/.cache"
+    export XDG_STATE_HOME="$HOME/.local/state"
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+    mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+    # When Orca turns accessibility on, the AT-SPI bus launcher keeps the
+    # desktop's switches for it in GSettings; kept in memory, they never
+    # reach a dconf database.
+    export GSETTINGS_BACKEND=memory
+}
+
+orca_stop_all() {
+    e2e_stop "$OrcaPid"
+    e2e_stop "$OrcaSpeechPid"
+    e2e_stop "$OrcaBusPid"
+}
+E2E_CLEANUPS+=(orca_stop_all)
+
+orca_start_a11y_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/a11y-bus.log" 2>&1 &
+    OrcaBusPid=$!
+}
+
+# The speech server reads its configuration from XDG_CONFIG_HOME, which
+# e2e_start_x made the run's own. Its dummy module takes every utterance and
+# plays only a canned sound; Orca logs each utterance before it hands it
+# over. The socket is the run's own, so a user's speech server is never met.
+orca_start_speech() {
+    local Conf="$XDG_CONFIG_HOME/speech-dispatcher" Socket="$XDG_RUNTIME_DIR/speechd.sock"
+    mkdir -p "$Conf" "$E2E_TMP/speechd"
+    cat >"$Conf/speechd.conf" <<'CONF'
+CommunicationMethod "unix_socket"
+LogLevel 3
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+DefaultLanguage "en"
+AudioOutputMethod "libao"
+CONF
+    # The dummy module still opens a sound device; libao's null driver is
+    # one on a machine with no sound at all.
+    echo "default_driver=null" >"$HOME/.libao"
+    export SPEECHD_ADDRESS="unix_socket:$Socket"
+    speech-dispatcher --run-single --timeout 0 --config-dir "$Conf" \
+        --socket-path "$Socket" --log-dir "$E2E_TMP/speechd" \
+        >"$E2E_TMP/speechd.log" 2>&1 &
+    OrcaSpeechPid=$!
+    e2e_poll "$E2E_TIMEOUT" test -S "$Socket" || e2e_fail "the speech server did not open $Socket"
+}
+
+# Orca's settings folder, written before its first start: the settings file
+# holds only what differs from Orca's defaults, which Orca fills in itself.
+# The customizations run when Orca loads its settings, after it opened its
+# debug file, and make that file line-buffered, so that each utterance can
+# be read the moment it is spoken.
+orca_write_settings() {
+    mkdir -p "$OrcaDir"
+    cat >"$OrcaDir/user-settings.conf" <<'JSON'
+{
+    "general": {
+        "enableMouseReview": true,
+        "enableBraille": false,
+        "enableBrailleMonitor": false,
+        "enableSound": false
+    },
+    "profiles": {
+        "default": {
+            "profile": ["Default", "default"],
+            "enableMouseReview": true,
+            "enableBraille": false
+        }
+    },
+    "pronunciations": {},
+    "keybindings": {}
+}
+JSON
+    cat >"$OrcaDir/orca-customizations.py" <<'PY'
+import orca.debug
+
+if orca.debug.debugFile is not None:
+    orca.debug.debugFile.reconfigure(line_buffering=True)
+PY
+}
+
+# Succeeds once Orca listens to the accessibility bus; stops polling
+# (status 3) when Orca has already ended.
+orca_ready() {
+    e2e_running "$OrcaPid" || return 3
+    [[ -f "$OrcaLog" ]] && grep -q 'ORCA: Starting registry' "$OrcaLog"
+}
+
+orca_start() {
+    orca_start_speech
+    orca_write_settings
+    orca -u "$OrcaDir" --debug-file="$OrcaLog" >"$E2E_TMP/orca.log" 2>&1 &
+    OrcaPid=$!
+    local Deadline=$(($(e2e_now_ms) + E2E_TIMEOUT * 1000)) Status
+    while :; do
+        orca_ready && break
+        Status=$?
+        if ((Status == 3)); then
+            wait "$OrcaPid" 2>/dev/null || true
+            OrcaPid=""
+            # Orca's own check for another Orca of the user, lost to one
+            # that started after ours was looked for.
+            if grep -q 'Another screen reader process is already running' "$E2E_TMP/orca.log"; then
+                echo "e2e_orca: skipped: another Orca started for this user meanwhile"
+                exit "$OrcaSkipStatus"
+            fi
+            e2e_fail "Orca exited while starting"
+        fi
+        (($(e2e_now_ms) < Deadline)) || e2e_fail "Orca did not start within $E2E_TIMEOUT s"
+        sleep 0.05
+    done
+    e2e_log "Orca $OrcaPid speaks into the dummy speech module"
+}
+
+# The utterances in the log from line MARK on. The log may hold a line that
+# is still being written; only whole lines count.
+orca_spoken() {
+    local Mark="${1:-$OrcaMark}"
+    tail -n "+$((Mark + 1))" "$OrcaLog" 2>/dev/null \
+        | sed -nE "s/^[0-9:.]+ - SPEECH OUTPUT: '(.*)'( voice=[a-z]+)? ?(\{.*\})?$/\1/p"
+}
+
+orca_mark() {
+    OrcaMark="$(wc -l <"$OrcaLog")"
+}
+
+# orca_said REGEX [MARK]: read whole before grep sees it, so that grep
+# leaving at its first match cannot break the pipe of a pipefail script.
+orca_said() {
+    local Spoken
+    Spoken="$(orca_spoken "${2:-$OrcaMark}")"
+    grep -qE -- "$1" <<<"$Spoken"
+}
+
+# An utterance missed fails the script, unless JETTORA_ORCA_KEEP_GOING is
+# set: then it is counted in OrcaMissed and the script goes on, so that one
+# run tells what Orca says in every case.
+OrcaMissed=0
+orca_missed() {
+    [[ -n "${JETTORA_ORCA_KEEP_GOING:-}" ]] || e2e_fail "$1"
+    echo "MISSED: $1" >&2
+    OrcaMissed=$((OrcaMissed + 1))
+}
+
+# orca_wait_spoken REGEX [SECONDS]: fails the script, naming what was
+# spoken instead, when nothing since the mark matches in time.
+orca_wait_spoken() {
+    local Regex="$1" Seconds="${2:-$OrcaSpeechSeconds}"
+    e2e_poll "$Seconds" orca_said "$Regex" && return 0
+    orca_missed "Orca did not say /$Regex/ within $Seconds s; it said: $(orca_spoken | paste -sd '|')"
+}
+
+# orca_expect_silent REGEX [SECONDS]: silence cannot be waited for, only
+# watched for a while; the while is short and bounded.
+orca_expect_silent() {
+    local Regex="$1" Seconds="${2:-2.5}" From
+    From="$(wc -l <"$OrcaLog")"
+    sleep "$Seconds"
+    if orca_said "$Regex" "$From"; then
+        orca_missed "Orca said /$Regex/ where it should have been silent: $(orca_spoken "$From" | paste -sd '|')"
+    fi
+}
+
+# Succeeds once Orca has handled a pointer report for the screen point X Y
+# after line MARK of its log: mouse review has then looked at what is there
+# and spoken what it was going to.
+orca_looked_at() {
+    tail -n "+$(($3 + 1))" "$OrcaLog" | awk -v At="MOUSE REVIEW: Window at ($1, $2) " '
+        index($0, At) { Seen = 1 }
+        Seen && /\^\^\^\^\^ PROCESS OBJECT EVENT mouse:abs/ { Done = 1 }
+        END { exit !Done }'
+}
+
+# orca_rest_pointer X Y: moves the pointer to the screen point and leaves it
+# there until Orca's mouse review has handled it. Mouse review presents the
+# same thing twice only after a move to something else, so a case that wants
+# to hear an object rests the pointer on another one first.
+orca_rest_pointer() {
+    local From
+    From="$(wc -l <"$OrcaLog")"
+    xdotool mousemove --sync "$1" "$2" || e2e_fail "cannot move the pointer to $1,$2"
+    e2e_poll "$E2E_TIMEOUT" orca_looked_at "$1" "$2" "$From" \
+        || e2e_fail "Orca's mouse review did not look at $1,$2"
+}
