@@ -1,10 +1,10 @@
 #include "ProgramWindow.h"
 
 #include "Measure.h"
+#include "Surface.h"
 #include "UMainForm.h"
 #include "platform/Jpeg.h"
 #include "platform/Resources.h"
-#include "platform/Surface.h"
 
 #include <QAccessible>
 #include <QEventLoop>
