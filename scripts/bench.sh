@@ -42,7 +42,8 @@ if [[ "${1:-}" == --with-orca ]]; then
     export XDG_CONFIG_HOME="$E2E_TMP/config"
     mkdir -p "$XDG_CONFIG_HOME"
     orca_start_a11y_bus
-    orca_start
+    # Orca as users run it: its debug log would ask the program much more.
+    OrcaDebug=0 orca_start
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@"
     Spoken="$(orca_spoken 0 | grep -cE 'Nozzle [0-9]+ (firing|idle), average [0-9]' || true)"
     echo "spoken=$Spoken"

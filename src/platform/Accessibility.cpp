@@ -488,6 +488,5 @@ void TAccessibility::Announce(TWinControl* Window, const std::string& Text)
         Announcers()[Window] = QAccessible::registerAccessibleInterface(Announcer);
     }
     Announcer->SetText(QString::fromStdString(Text));
-    Send(Announcer, QAccessible::NameChanged);
     Send(Announcer, QAccessible::ObjectShow);
 }
