@@ -213,10 +213,10 @@ public:
         for (int I = 0; I < Form_->ControlCount(); ++I)
             if (Form_->Controls(I)->Align() == alBottom && Form_->Controls(I)->Visible())
                 Below += Form_->Controls(I)->Height();
-        auto Fit = [](int Origin, int Low, int High, int Visible) {
-            if (High > Origin + Visible)
-                Origin = High - Visible;
-            return std::min(Origin, Low);
+        auto Fit = [](int From, int Low, int High, int Visible) {
+            if (High > From + Visible)
+                From = High - Visible;
+            return std::min(From, Low);
         };
         if (HorzBar_)
             HorzBar_->setValue(Fit(Origin.X, R.Left, R.Right, VisibleWidth()));

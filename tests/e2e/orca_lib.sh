@@ -13,7 +13,13 @@
 #   orca_start                          a speech server and Orca, set up with
 #                                       mouse review on and braille off; ends
 #                                       the script with OrcaSkipStatus when
-#                                       another Orca of the user came first
+#                                       another Orca of the user came first.
+#                                       With OrcaDebug=0 Orca runs as users
+#                                       run it, without its debug log, which
+#                                       asks the program much more at every
+#                                       event: what it speaks goes to the same
+#                                       file from its speech log instead, and
+#                                       orca_rest_pointer cannot be used
 #   orca_mark                           sets OrcaMark (a line of the log) to
 #                                       now; OrcaMark=0 is Orca's start
 #   orca_spoken [MARK]                  prints what was spoken since MARK, one
@@ -35,6 +41,7 @@
 
 OrcaDir="$E2E_TMP/orca"
 OrcaLog="$E2E_TMP/orca-debug.txt"
+OrcaDebug="${OrcaDebug:-1}"
 OrcaPid=""
 OrcaBusPid=""
 OrcaSpeechPid=""
@@ -127,10 +134,18 @@ orca_write_settings() {
 }
 JSON
     cat >"$OrcaDir/orca-customizations.py" <<'PY'
+import logging
+import os
 import orca.debug
 
 if orca.debug.debugFile is not None:
     orca.debug.debugFile.reconfigure(line_buffering=True)
+elif os.environ.get("JETTORA_ORCA_SPEECH_LOG"):
+    # Orca keeps a log of what it speaks, one record an utterance; each
+    # record is flushed as it is written.
+    Handler = logging.FileHandler(os.environ["JETTORA_ORCA_SPEECH_LOG"])
+    Handler.setFormatter(logging.Formatter("%(message)s"))
+    logging.getLogger("speech").addHandler(Handler)
 PY
 }
 
@@ -138,13 +153,18 @@ PY
 # (status 3) when Orca has already ended.
 orca_ready() {
     e2e_running "$OrcaPid" || return 3
-    [[ -f "$OrcaLog" ]] && grep -q 'ORCA: Starting registry' "$OrcaLog"
+    # Without the debug log, Orca's first words say it is up.
+    [[ -f "$OrcaLog" ]] && grep -qE 'ORCA: Starting registry|SPEECH OUTPUT' "$OrcaLog"
 }
 
 orca_start() {
     orca_start_speech
     orca_write_settings
-    orca -u "$OrcaDir" --debug-file="$OrcaLog" >"$E2E_TMP/orca.log" 2>&1 &
+    if ((OrcaDebug)); then
+        orca -u "$OrcaDir" --debug-file="$OrcaLog" >"$E2E_TMP/orca.log" 2>&1 &
+    else
+        JETTORA_ORCA_SPEECH_LOG="$OrcaLog" orca -u "$OrcaDir" >"$E2E_TMP/orca.log" 2>&1 &
+    fi
     OrcaPid=$!
     local Deadline=$(($(e2e_now_ms) + E2E_TIMEOUT * 1000)) Status
     while :; do
@@ -172,7 +192,7 @@ orca_start() {
 orca_spoken() {
     local Mark="${1:-$OrcaMark}"
     tail -n "+$((Mark + 1))" "$OrcaLog" 2>/dev/null \
-        | sed -nE "s/^[0-9:.]+ - SPEECH OUTPUT: '(.*)'( voice=[a-z]+)? ?(\{.*\})?$/\1/p"
+        | sed -nE "s/^([0-9:.]+ - )?SPEECH OUTPUT: '(.*)'( voice=[a-z]+)? ?(\{.*\})?$/\2/p"
 }
 
 orca_mark() {
