@@ -3,6 +3,9 @@
 #include <QAccessible>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWindow>
@@ -232,6 +235,33 @@ TEST_F(ScrolledWindow, AWindowThatHoldsItsLayoutShowsNoScrollBarsAndLooksAsBefor
         EXPECT_EQ(Form->ScrollOrigin(), TPoint {});
         EXPECT_TRUE(Grab(*Form) == Before);
     }
+}
+
+TEST_F(ScrolledWindow, TheCornerBetweenTheBarsIsPaintedAsTheScrollAreaPaintsIt)
+{
+    // Unscrolled at this size, the text box lies under the corner: it is
+    // not to show through.
+    ResizeTo({ 900, 500 });
+    ASSERT_TRUE(Shown(Qt::Horizontal));
+    ASSERT_TRUE(Shown(Qt::Vertical));
+    const QRect Corner(QPoint(InWindow(Bar(Qt::Vertical)).x(), InWindow(Bar(Qt::Horizontal)).y()),
+        QPoint(Form->Handle()->width() - 1, Form->Handle()->height() - 1));
+    ASSERT_FALSE(Corner.isEmpty());
+    ASSERT_TRUE(Form->Memo1->BoundsRect().Contains({ Corner.left(), Corner.top() }));
+
+    QWidget* Window = Form->Handle();
+    QImage Want(Corner.size(), QImage::Format_RGB32);
+    Want.fill(Window->palette().color(QPalette::Window));
+    {
+        QPainter Painter(&Want);
+        QStyleOption Option;
+        Option.initFrom(Window);
+        Option.rect = QRect(QPoint(0, 0), Corner.size());
+        Window->style()->drawPrimitive(QStyle::PE_PanelScrollAreaCorner, &Option, &Painter, Window);
+    }
+    const QImage Shown = Grab(*Form).copy(Corner);
+    EXPECT_NE(Hex(PixelAt(Shown, 0, 0)), Hex(Rgb(Form->Memo1->Color())));
+    EXPECT_TRUE(Shown == Want);
 }
 
 TEST_F(ScrolledWindow, AScreenReaderFindsTheControlsWhereTheScrolledWindowShowsThem)
