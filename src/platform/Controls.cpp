@@ -256,15 +256,20 @@ TWinControl::TWinControl(TComponent* AOwner)
 
 TWinControl::~TWinControl()
 {
+    ReleaseControls();
+    if (Parent())
+        SetParent(nullptr);
+    delete Handle_;
+}
+
+void TWinControl::ReleaseControls()
+{
     for (auto* C : Controls_) {
         C->Parent_ = nullptr;
         if (auto* W = dynamic_cast<TWinControl*>(C); W && W->Handle_)
             W->Handle_->setParent(nullptr);
     }
     Controls_.clear();
-    if (Parent())
-        SetParent(nullptr);
-    delete Handle_;
 }
 
 void TWinControl::SetHandle(QWidget* Widget)
@@ -351,9 +356,10 @@ void TWinControl::SetCursor(TCursor Value)
 
 TPoint TWinControl::ClientOrigin() const
 {
-    if (!Handle_)
+    QWidget* Client = ClientHandle();
+    if (!Client)
         return TControl::ClientOrigin();
-    return FromQPoint(ClientHandle()->mapToGlobal(QPoint(0, 0)));
+    return FromQPoint(Client->mapToGlobal(QPoint(0, 0)));
 }
 
 int TWinControl::ClientWidth() const

@@ -311,6 +311,8 @@ public:
 protected:
     // Takes ownership of the widget that stands for this control.
     void SetHandle(QWidget* Widget);
+    // The children leave, their widgets with them, as the control goes.
+    void ReleaseControls();
     void FontChanged() override;
     void UpdateTabOrder();
     // A windowed control that shows its parent's colour follows a change of it.

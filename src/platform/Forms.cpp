@@ -63,6 +63,8 @@ public:
             setViewportMargins(0, Top, 0, Bottom);
     }
     QMargins Edges() const { return viewportMargins(); }
+    // The control is going; the window outlives it for a moment.
+    void Forget() { Control_ = nullptr; }
 
     void ScrollInView(const TRect& R)
     {
@@ -83,7 +85,8 @@ protected:
         if (Event->type() == QEvent::Resize) {
             for (QScrollBar* Bar : { horizontalScrollBar(), verticalScrollBar() })
                 Bar->setSingleStep(20);
-            Control_->Realign();
+            if (Control_)
+                Control_->Realign();
         }
         return QScrollArea::viewportEvent(Event);
     }
@@ -110,7 +113,7 @@ protected:
     {
         bool Moved = QWidget::focusNextPrevChild(Next);
         TWinControl* Control = Moved ? TWinControl::FromWidget(focusWidget()) : nullptr;
-        if (Control && Control->Parent() == Control_ && Control->Align() == alNone)
+        if (Control && Control_ && Control->Parent() == Control_ && Control->Align() == alNone)
             ScrollInView(Control->BoundsRect());
         return Moved;
     }
@@ -126,6 +129,16 @@ TScrollingWinControl::TScrollingWinControl(TComponent* AOwner, TScrollArea* Wind
     Window->setWidget(Surface);
     // The surface paints all of itself; the scroll area would fill it first.
     Surface->setAutoFillBackground(false);
+}
+
+// The surface, with its graphic controls' stop, goes while the control is
+// still whole: left to the window's own end, which hides it first, a stop
+// with the focus would hear that it lost it from a control half gone.
+TScrollingWinControl::~TScrollingWinControl()
+{
+    ReleaseControls();
+    delete Area()->takeWidget();
+    Area()->Forget();
 }
 
 TScrollingWinControl::TScrollArea* TScrollingWinControl::Area() const

@@ -34,6 +34,7 @@ public:
 protected:
     class TScrollArea;
     TScrollingWinControl(TComponent* AOwner, TScrollArea* Window);
+    ~TScrollingWinControl() override;
     QWidget* ChildParentHandle(const TControl& Child) const override;
     void ControlsChanged() override;
     void ShowRect(const TRect& Rect) override { ScrollInView(Rect); }
