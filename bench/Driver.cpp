@@ -111,19 +111,24 @@ std::string Printf(const char* Format, double A)
 
 void PrintTable(const std::vector<TRow>& Rows)
 {
-    std::printf("\n%-32s %-14s %-18s %-9s %-9s %s\n", "measure", "jettora", "reference", "ratio", "aim", "");
+    int Width = 32;
+    for (const TRow& Row : Rows)
+        Width = std::max(Width, static_cast<int>(Row.What.size()));
+    std::printf("\n%-*s %-14s %-18s %-9s %-9s %s\n", Width, "measure", "jettora", "reference", "ratio", "aim", "");
     int Missed = 0;
     for (const TRow& Row : Rows) {
         const char* Verdict = !Row.HasAim ? "" : Row.Met ? "met" : "MISSED";
         Missed += Row.HasAim && !Row.Met;
-        std::printf("%-32s %-14s %-18s %-9s %-9s %s\n", Row.What.c_str(), Row.Ours.c_str(), Row.Reference.c_str(),
-            Row.Ratio.c_str(), Row.Aim.c_str(), Verdict);
+        std::printf("%-*s %-14s %-18s %-9s %-9s %s\n", Width, Row.What.c_str(), Row.Ours.c_str(),
+            Row.Reference.c_str(), Row.Ratio.c_str(), Row.Aim.c_str(), Verdict);
     }
     std::printf("\n%d of the aims missed\n", Missed);
     std::fflush(stdout);
 }
 
-int RunSuite(int Runs)
+// OrcaScript, when given, runs a command with the screen reader Orca
+// listening (scripts/bench.sh --with-orca).
+int RunSuite(int Runs, const std::string& OrcaScript)
 {
     const std::string Self = SelfPath();
     const std::string Bare = Sibling("jettora_bench_bare");
@@ -171,6 +176,19 @@ int RunSuite(int Runs)
     std::printf("(measuring CPU over 10 s idle and 10 s of a firing run)\n");
     std::fflush(stdout);
     TFigures Cpu = RunChild(Self, { "--child", "cpu" });
+    TFigures Orca;
+    if (!OrcaScript.empty()) {
+        std::printf("(measuring CPU over 10 s of a firing run with the screen reader Orca listening)\n");
+        std::fflush(stdout);
+        // A screen reader that would not start costs this one row, not the
+        // table.
+        try {
+            Orca = RunChild(OrcaScript, { "--with-orca", Self, "--child", "cpu", "--firing-only" });
+        } catch (const std::exception& Error) {
+            std::fprintf(stderr, "jettora_bench: %s\n", Error.what());
+            Orca["orca_failed"] = 1;
+        }
+    }
 
     std::vector<TRow> Rows;
     auto Ratio = [](double A, double B) { return B > 0 ? A / B : INFINITY; };
@@ -221,6 +239,26 @@ int RunSuite(int Runs)
         double B = Cpu["run_share"];
         Rows.push_back({ "CPU share, 10 s firing run", Printf("%.3f%%", B * 100),
             Printf("%.0f cycles", Cpu["cycles"]), "", "< 1%", B < 0.01 });
+        // Each cycle spoken: what the announcements cost, next to the same
+        // run without them.
+        const char* Listening = "CPU share, 10 s firing run, Orca listening";
+        if (!OrcaScript.empty() && Orca.count("orca_skipped")) {
+            Rows.push_back({ Listening, "skipped", "another Orca runs", "", "< 1%", true, false });
+        } else if (!OrcaScript.empty() && Orca.count("orca_failed")) {
+            Rows.push_back({ Listening, "failed", "", "", "< 1%", false });
+        } else if (!OrcaScript.empty()) {
+            double C = Orca["run_share"];
+            Rows.push_back({ Listening, Printf("%.3f%%", C * 100), Printf("%.3f%% without", B * 100),
+                Printf("%.2fx", Ratio(C, B)), "< 1%", C < 0.01 });
+            // The figure is of a screen reader listening only when the
+            // program spoke and Orca heard it.
+            const bool Heard = Orca["accessible"] == 1 && Orca["active"] == 1 && Orca["spoken"] > 0;
+            const char* Why = Orca["accessible"] != 1 ? "accessibility off"
+                : Orca["active"] != 1                 ? "window not active"
+                                                      : "";
+            Rows.push_back({ "  cycles Orca spoke", Printf("%.0f of ", Orca["spoken"]) + Printf("%.0f", Orca["cycles"]),
+                Why, "", "heard", Heard });
+        }
     }
 
     PrintTable(Rows);
@@ -318,14 +356,17 @@ int main(int argc, char** argv)
     }
     int Runs = 11;
     bool Wayland = false;
+    std::string OrcaScript;
     for (int I = 1; I < argc; ++I) {
         if (std::strcmp(argv[I], "--runs") == 0 && I + 1 < argc)
             Runs = std::max(1, std::atoi(argv[++I]));
         else if (std::strcmp(argv[I], "--wayland") == 0)
             Wayland = true;
+        else if (std::strcmp(argv[I], "--orca") == 0 && I + 1 < argc)
+            OrcaScript = argv[++I];
     }
     try {
-        return Wayland ? RunWaylandSuite(Runs) : RunSuite(Runs);
+        return Wayland ? RunWaylandSuite(Runs) : RunSuite(Runs, OrcaScript);
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "jettora_bench: %s\n", Error.what());
         return 1;

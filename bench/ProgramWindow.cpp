@@ -1,16 +1,18 @@
 #include "ProgramWindow.h"
 
 #include "Measure.h"
+#include "Surface.h"
 #include "UMainForm.h"
 #include "platform/Jpeg.h"
 #include "platform/Resources.h"
-#include "platform/Surface.h"
 
+#include <QAccessible>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,9 @@ int DecodeChild(int&, char**)
 int CpuChild(int& Argc, char** Argv)
 {
     constexpr double Seconds = 10;
+    bool FiringOnly = false;
+    for (int I = 3; I < Argc; ++I)
+        FiringOnly = FiringOnly || std::strcmp(Argv[I], "--firing-only") == 0;
     TApplication App(Argc, Argv);
     Application->Initialize();
     TPaintWatch Watch;
@@ -289,11 +294,22 @@ int CpuChild(int& Argc, char** Argv)
         RunEventLoopFor(Seconds);
         return (CpuSeconds() - Cpu) / (WallSeconds() - Wall);
     };
-    const double Idle = Share();
+    const double Idle = FiringOnly ? 0 : Share();
     Form.StartBtn->Click();
     const double Running = Share();
+    // Announcements are spoken only while the window is active; whether it
+    // was, and whether a screen reader had the accessibility turned on, says
+    // what the figure is of.
+    const bool Active = Form.Handle()->isActiveWindow();
     Form.StopBtn->Click();
-    std::printf("idle_share=%.6f run_share=%.6f cycles=%d\n", Idle, Running, Counter.Cycles);
+    if (FiringOnly) {
+        // A screen reader may still ask for the last cycle's words.
+        RunEventLoopFor(0.5);
+        std::printf("run_share=%.6f cycles=%d accessible=%d active=%d\n", Running, Counter.Cycles,
+            QAccessible::isActive() ? 1 : 0, Active ? 1 : 0);
+    } else {
+        std::printf("idle_share=%.6f run_share=%.6f cycles=%d\n", Idle, Running, Counter.Cycles);
+    }
     return 0;
 }
 

@@ -12,7 +12,8 @@ int StartupChild(int& Argc, char** Argv);
 int CycleChild(int& Argc, char** Argv);
 // The picture's decode through TJPEGImage and through bare libjpeg.
 int DecodeChild(int& Argc, char** Argv);
-// CPU share of ten seconds idle and ten seconds of a firing run.
+// CPU share of ten seconds idle and ten seconds of a firing run; with
+// --firing-only, of the firing run alone.
 int CpuChild(int& Argc, char** Argv);
 
 } // namespace Bench

@@ -2,13 +2,52 @@
 # Builds Jettora optimised into build-release/ and measures it against bare
 # references, side by side in one run, on an X server of its own: first
 # paint, memory, a firing cycle's repaint, the picture's decode, and CPU
-# while idle and while firing; then first paint and memory once more on a
+# while idle, while firing, and while firing with the screen reader Orca
+# listening to each cycle; then first paint and memory once more on a
 # headless sway of its own. Takes about two minutes; prints two tables.
 # Extra arguments go to the benchmark (--runs N: startups of each window).
 set -euo pipefail
 
 Root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 Build="$Root/build-release"
+
+# --with-orca COMMAND...: how the benchmark runs one of its measurements
+# with the screen reader Orca listening, as the Orca check sets it up, on the
+# benchmark's X server but a session bus, AT-SPI bus and home of its own, so
+# that no other measurement has a screen reader turned on. Prints the
+# command's figures and how many of the firing run's cycles Orca spoke, or
+# orca_skipped=1 when another Orca of this user runs: Orca runs once per
+# user, and one started to replace it would end it.
+if [[ "${1:-}" == --with-orca ]]; then
+    shift
+    if [[ -z "${JETTORA_ORCA_SESSION:-}" ]]; then
+        if Other="$(pgrep -u "$(id -u)" -x orca)"; then
+            echo "bench.sh: Orca already runs for this user (pid ${Other//$'\n'/, }): the row with Orca listening is skipped" >&2
+            echo "orca_skipped=1"
+            exit 0
+        fi
+        Status=0
+        JETTORA_ORCA_SESSION=1 dbus-run-session -- bash "${BASH_SOURCE[0]}" --with-orca "$@" || Status=$?
+        if ((Status == 77)); then
+            echo "bench.sh: another Orca started for this user meanwhile: the row with Orca listening is skipped" >&2
+            echo "orca_skipped=1"
+            exit 0
+        fi
+        exit "$Status"
+    fi
+    source "$Root/tests/e2e/lib.sh"
+    source "$Root/tests/e2e/orca_lib.sh"
+    orca_private_home
+    # The speech server's configuration, as e2e_start_x would have kept it.
+    export XDG_CONFIG_HOME="$E2E_TMP/config"
+    mkdir -p "$XDG_CONFIG_HOME"
+    orca_start_a11y_bus
+    orca_start
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@"
+    Spoken="$(orca_spoken 0 | grep -cE 'Nozzle [0-9]+ (firing|idle), average [0-9]' || true)"
+    echo "spoken=$Spoken"
+    exit 0
+fi
 
 "$Root/scripts/setup.sh"
 # The tests are left out: this build is for measuring only.
@@ -20,7 +59,7 @@ e2e_start_x
 Runtime="$E2E_TMP/runtime"
 mkdir -p -m 0700 "$Runtime"
 env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$Runtime" \
-    "$Build/bench/jettora_bench" "$@"
+    "$Build/bench/jettora_bench" --orca "$Root/scripts/bench.sh" "$@"
 
 # The same start-up on Wayland, with the compositor the end-to-end checks use.
 source "$Root/tests/e2e/sway.sh"

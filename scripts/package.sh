@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package jettora_<version>_<arch>.deb from the tree with
-# dpkg-buildpackage and debhelper (debian/), installing what is missing
-# first. dpkg-buildpackage leaves its results beside the tree it builds and
-# its leftovers inside it, so it builds a copy of the tree in OUT-DIR/jettora/
-# and the package lands in OUT-DIR. Prints the package's path.
+# dpkg-buildpackage and debhelper (debian/), installing the package's
+# missing build dependencies first. dpkg-buildpackage leaves its results
+# beside the tree it builds and its leftovers inside it, so it builds a copy
+# of the tree in OUT-DIR/jettora/ and the package lands in OUT-DIR. Prints
+# the package's path.
 #
 #   scripts/package.sh [OUT-DIR]     OUT-DIR defaults to build-deb/
 set -euo pipefail
@@ -16,7 +17,23 @@ die() {
     exit 1
 }
 
-"$Root/scripts/setup.sh"
+source "$Root/scripts/apt.sh"
+
+# What building the package needs, as debian/control says, and no more: the
+# test toolchain scripts/setup.sh installs is not needed here. apt adds
+# build-essential; dpkg-checkbuilddeps (dpkg-dev) tells whether anything is
+# missing, so a machine that has it all does not touch the network.
+install_build_depends() {
+    if command -v dpkg-checkbuilddeps >/dev/null 2>&1 && (cd "$Root" && dpkg-checkbuilddeps) 2>/dev/null; then
+        return 0
+    fi
+    echo "package.sh: installing the package's build dependencies" >&2
+    apt_get update
+    (cd "$Root" && apt_get build-dep -y --no-install-recommends ./)
+    (cd "$Root" && dpkg-checkbuilddeps) || die "build dependencies still missing after apt-get build-dep"
+}
+
+install_build_depends
 
 mkdir -p "$Out"
 Out="$(cd "$Out" && pwd)"

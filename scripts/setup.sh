@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Jettora
 # need. Only what is missing is installed, so a machine that has everything
-# gets through in a moment without touching the network.
+# gets through in a moment without touching the network. A busy apt is
+# waited for (scripts/apt.sh).
 set -euo pipefail
 
 PACKAGES=(
@@ -43,6 +44,8 @@ PACKAGES=(
     debhelper dpkg-dev lintian appstream man-db binutils qt6-wayland
 )
 
+source "$(dirname "${BASH_SOURCE[0]}")/apt.sh"
+
 die() {
     echo "setup.sh: $*" >&2
     exit 1
@@ -57,16 +60,6 @@ missing_packages() {
     done
 }
 
-as_root() {
-    if [[ $EUID -eq 0 ]]; then
-        "$@"
-    elif command -v sudo >/dev/null 2>&1; then
-        sudo "$@"
-    else
-        die "installing packages needs root: run this as root, or install sudo"
-    fi
-}
-
 main() {
     command -v dpkg-query >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1 \
         || die "this needs a Debian system with apt-get (Debian 12 is what Jettora is built on)"
@@ -78,9 +71,8 @@ main() {
     fi
 
     echo "setup.sh: installing ${Missing[*]}" >&2
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get update
-    as_root env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y --no-install-recommends "${Missing[@]}"
+    apt_get update
+    apt_get install -y --no-install-recommends "${Missing[@]}"
 
     mapfile -t Missing < <(missing_packages)
     [[ ${#Missing[@]} -eq 0 ]] || die "still missing after apt-get install: ${Missing[*]}"

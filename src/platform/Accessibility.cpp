@@ -18,9 +18,6 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/private/qspiaccessiblebridge_p.h>
-#include <qpa/qplatformintegration.h>
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -478,18 +475,22 @@ namespace {
 // application's bus name; from the path the bridge serves the object at,
 // which it makes of the object's unique id; with the arguments of its other
 // object events, siiv(so), the variant being the new extents on the screen.
-// The bridge is Qt's private API: a program using it runs only on the exact
-// Qt it was built against, which the Debian package states by depending on
-// qt6-base-abi of that version. Other platforms (offscreen, or one without
-// AT-SPI) have no such bridge, and nothing is sent.
+// The bridge opens its connection to the accessibility bus under the name
+// "a11y", which finds it without reaching into Qt's private API (that would
+// tie the program to the exact Qt it was built against). A connection of
+// that name that serves no AT-SPI objects is not the bridge's. Platforms
+// without the bridge (offscreen, or AT-SPI off) have no such connection,
+// and nothing is sent.
+bool IsBridgeConnection(const QDBusConnection& Bus)
+{
+    return Bus.isConnected() && !Bus.baseService().isEmpty()
+        && Bus.objectRegisteredAt(QStringLiteral("/org/a11y/atspi/accessible/root"));
+}
+
 void SendBoundsOverAtSpi(QAccessibleInterface* Interface)
 {
-    QPlatformIntegration* Platform = QGuiApplicationPrivate::platformIntegration();
-    auto* Bridge = Platform ? dynamic_cast<QSpiAccessibleBridge*>(Platform->accessibility()) : nullptr;
-    if (!Bridge)
-        return;
-    QDBusConnection Bus = Bridge->dBusConnection();
-    if (!Bus.isConnected())
+    QDBusConnection Bus(QStringLiteral("a11y"));
+    if (!IsBridgeConnection(Bus))
         return;
     static const bool Registered = (qDBusRegisterMetaType<TSpiReference>(), true);
     (void)Registered;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -53,7 +54,11 @@ public:
             case vkUp: Manager.DragBy(0, -Step); return true;
             case vkDown: Manager.DragBy(0, Step); return true;
             case vkSpace:
-            case vkReturn: Manager.Drop(); return true;
+            case vkReturn:
+                // Held down, the key that picked the control up drops nothing.
+                if (!Key->isAutoRepeat())
+                    Manager.Drop();
+                return true;
             default: return false;
             }
         }
@@ -159,7 +164,9 @@ void TDragManager::BeginDrag(TControl* Control, TPoint Start)
     if (!State_->Filter)
         State_->Filter = std::make_unique<TDragFilter>();
     QCoreApplication::instance()->installEventFilter(State_->Filter.get());
-    QApplication::setOverrideCursor(ToQtCursor(crNoDrop));
+    // The pointer is no part of a drag from the keyboard, nor is its cursor.
+    if (!State_->FromKeys)
+        QApplication::setOverrideCursor(ToQtCursor(crNoDrop));
     DragTo(Start);
 }
 
@@ -249,7 +256,7 @@ void TDragManager::DragTo(TPoint ScreenPoint)
 
 void TDragManager::ShowCursor()
 {
-    if (Dragging())
+    if (Dragging() && !State_->FromKeys)
         QApplication::changeOverrideCursor(ToQtCursor(State_->Accepted ? State_->Control->DragCursor() : crNoDrop));
 }
 
@@ -286,9 +293,9 @@ void TDragManager::CancelDrag()
 void TDragManager::Finish()
 {
     InvalidatePlace();
-    State_->FromKeys = false;
     QCoreApplication::instance()->removeEventFilter(State_->Filter.get());
-    QApplication::restoreOverrideCursor();
+    if (!std::exchange(State_->FromKeys, false))
+        QApplication::restoreOverrideCursor();
     State_->Control = nullptr;
     State_->Source = nullptr;
     State_->Target = nullptr;

@@ -68,10 +68,10 @@ public:
 
     void ScrollInView(const TRect& R)
     {
-        auto Fit = [](int Origin, int Low, int High, int Visible) {
-            if (High > Origin + Visible)
-                Origin = High - Visible;
-            return std::min(Origin, Low);
+        auto Fit = [](int From, int Low, int High, int Visible) {
+            if (High > From + Visible)
+                From = High - Visible;
+            return std::min(From, Low);
         };
         horizontalScrollBar()->setValue(Fit(horizontalScrollBar()->value(), R.Left, R.Right, viewport()->width()));
         verticalScrollBar()->setValue(Fit(verticalScrollBar()->value(), R.Top, R.Bottom, viewport()->height()));

@@ -110,18 +110,18 @@ std::string TStartupLog::FailureLine(const std::vector<TMessage>& Messages, cons
         if (auto Name = After(Message.Text, "Could not find the Qt platform plugin \"")) {
             Reasons.push_back("cannot load the Qt platform plugin \"" + UpToQuote(*Name)
                 + "\": no such plugin is installed" + Installed);
-        } else if (auto Name = After(Message.Text, "could not connect to display")) {
-            *Name = FirstLine(*Name);
-            Name->erase(0, Name->find_first_not_of(' '));
-            Display = Name->empty() ? "cannot open an X display (DISPLAY is not set)" : "cannot open the X display " + *Name;
+        } else if (auto XDisplay = After(Message.Text, "could not connect to display")) {
+            *XDisplay = FirstLine(*XDisplay);
+            XDisplay->erase(0, XDisplay->find_first_not_of(' '));
+            Display = XDisplay->empty() ? "cannot open an X display (DISPLAY is not set)" : "cannot open the X display " + *XDisplay;
         } else if (After(Message.Text, "Failed to create wl_display")) {
             Display = "cannot open the Wayland display " + (WaylandDisplay.empty() ? "wayland-0" : WaylandDisplay);
-        } else if (auto Name = After(Message.Text, "Could not load the Qt platform plugin \"");
-                   Name && After(*Name, "even though it was found")) {
+        } else if (auto Plugin = After(Message.Text, "Could not load the Qt platform plugin \"");
+                   Plugin && After(*Plugin, "even though it was found")) {
             if (!Display.empty())
                 Reasons.push_back(Display);
             else
-                Reasons.push_back("the Qt platform plugin \"" + UpToQuote(*Name) + "\" could not start"
+                Reasons.push_back("the Qt platform plugin \"" + UpToQuote(*Plugin) + "\" could not start"
                     + (Other.empty() ? "" : ": " + Other));
             DisplayFailed = DisplayFailed || !Display.empty();
             Display.clear();

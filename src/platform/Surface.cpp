@@ -28,6 +28,9 @@ protected:
     void keyPressEvent(QKeyEvent* Event) override
     {
         TKeyCode Key = ToKeyCode(Event->key());
+        // A held Space picks up once, as a held Enter presses a button once.
+        if (Key == vkSpace && Event->isAutoRepeat())
+            return;
         if (Key == vkNone || !Surface_->Client_->GraphicsKey(Key, ToShiftState(Event->modifiers(), Qt::NoButton)))
             QWidget::keyPressEvent(Event);
     }

@@ -99,16 +99,16 @@ bool TWaylandBuffers::Wanted(const TGetEnv& GetEnv, const std::function<bool()>&
 
 bool TWaylandBuffers::CompositorDrawsFrames()
 {
-    wl_display* Display = wl_display_connect(nullptr);
-    if (!Display)
+    wl_display* Connection = wl_display_connect(nullptr);
+    if (!Connection)
         return false;
     bool Draws = false;
-    wl_registry* Registry = wl_display_get_registry(Display);
+    wl_registry* Registry = wl_display_get_registry(Connection);
     wl_registry_add_listener(Registry, &RegistryListener, &Draws);
-    if (wl_display_roundtrip(Display) < 0)
+    if (wl_display_roundtrip(Connection) < 0)
         Draws = false;
     wl_registry_destroy(Registry);
-    wl_display_disconnect(Display);
+    wl_display_disconnect(Connection);
     return Draws;
 }
 

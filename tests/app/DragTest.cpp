@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QWindow>
 #include <functional>
@@ -893,4 +894,36 @@ TEST_F(KeyDrag, ThePlanShowsWhereTheNozzleWouldLandAndWhetherItWouldBeTaken)
     for (int Y = Place.Top - 3; Y < Place.Bottom + 3; ++Y)
         for (int X = Place.Left - 3; X < Place.Right + 3; ++X)
             ASSERT_EQ(PixelAt(Shot, X, Y), PixelAt(Before, X, Y)) << "nothing is left at " << X << "," << Y;
+}
+
+TEST_F(KeyDrag, AHeldSpacePicksUpOnceAndDropsNothing)
+{
+    auto Repeat = [](Qt::Key K) {
+        QKeyEvent Event(QEvent::KeyPress, K, Qt::NoModifier, QString(QChar(K == Qt::Key_Space ? ' ' : '\r')), true);
+        QApplication::sendEvent(QApplication::focusWidget(), &Event);
+    };
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(Manager().Dragging());
+    for (int I = 0; I < 5; ++I)
+        Repeat(Qt::Key_Space);
+    EXPECT_TRUE(Manager().Dragging()) << "the repeats of the Space held down drop nothing";
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+    Key(Qt::Key_Right);
+    Repeat(Qt::Key_Return);
+    EXPECT_TRUE(Manager().Dragging());
+    Key(Qt::Key_Space);
+    EXPECT_FALSE(Manager().Dragging());
+    EXPECT_EQ(Nozzle(1)->BoundsRect(), Bounds(217, 136, 24, 24));
+    // Nor does a held Space pick up again once dropped.
+    Repeat(Qt::Key_Space);
+    EXPECT_FALSE(Manager().Dragging());
+}
+
+TEST_F(KeyDrag, TheMouseCursorIsNoPartOfAMoveFromTheKeyboard)
+{
+    Key(Qt::Key_Space);
+    Keys(Qt::Key_Right, 3);
+    EXPECT_EQ(Cursor(), "none");
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Cursor(), "none");
 }

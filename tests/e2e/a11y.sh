@@ -13,7 +13,6 @@ fi
 Here="$(dirname "${BASH_SOURCE[0]}")"
 source "$Here/lib.sh"
 
-Title='^Jettora  Version 2\.0$'
 BusPid=""
 
 a11y_cleanup() {

@@ -172,10 +172,12 @@ def main():
     check(label.getRole() == pyatspi.ROLE_LABEL, "the average label's role is %s" % label.getRoleName())
     check(label.name == "Avg. Nbr On: 0.00", "the label reads %r at start" % label.name)
 
-    # Keyboard reach: the focus starts on Start, Tab goes to Stop, then to
-    # the text box.
+    # Keyboard reach: the focus starts on Start, Tab goes to Stop, to the
+    # text box, to the plan's nozzle 1, to the footer link and round to Start.
+    footer = "Jettora by its author  -  www.jettora.example"
     for keys, want in ((None, ("push button", "Start")), ("Tab", ("push button", "Stop")),
-                       ("Tab", ("text", ""))):
+                       ("Tab", ("text", "")), ("Tab", ("image", "Nozzle 1")), ("Right", ("image", "Nozzle 2")),
+                       ("Tab", ("link", footer)), ("Tab", ("push button", "Start"))):
         if keys:
             subprocess.run(["xdotool", "key", keys], check=True)
         got = poll(lambda: focused_name(frame) == want and want, 5)

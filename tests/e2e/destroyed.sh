@@ -6,9 +6,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-Title='^Jettora  Version 2\.0$'
-Idle=206,177,77
-
 e2e_start_x
 
 # Nozzle 1 shows idle at its place: the window is up and painted.

@@ -5,10 +5,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-Title='^Jettora  Version 2\.0$'
-Tan=206,177,77
-Black=0,0,0
-
 e2e_start_x
 e2e_start_app
 Wid="$(e2e_wait_window "$Title")"
@@ -20,8 +16,8 @@ OY=0
 # with the black outline at its left edge.
 nozzle_at() {
     local Shot="$1" X=$((OX + $2)) Y=$((OY + $3))
-    e2e_color_near "$(e2e_pixel "$Shot" $((X - 9)) "$Y")" "$Tan" \
-        && e2e_color_near "$(e2e_pixel "$Shot" $((X - 12)) "$Y")" "$Black" 16
+    e2e_color_near "$(e2e_pixel "$Shot" $((X - 9)) "$Y")" "$Idle" \
+        && e2e_color_near "$(e2e_pixel "$Shot" $((X - 12)) "$Y")" "$Outline" 16
 }
 # The picture's own fill is close to the nozzles' tan, so only the tan and
 # the outline together make a nozzle.

@@ -22,7 +22,18 @@
 #   read -r X Y < <(e2e_client_origin WID)
 #   read -r W H < <(e2e_window_size WID)
 #   e2e_maximised WID                   maximised across the screen
+#   e2e_restored WID                    restored to the layout's size
+#   e2e_footer_at_bottom SHOT X Y W H   the footer along the bottom edge of
+#                                       the client area at X Y, W by H
+#   e2e_text_box_bare SHOT X Y          the text box's bare rows are there
+#   e2e_await_switch N EXPECTED PREVIOUS
+#                                       waits for a firing run's switch N and
+#                                       bounds its time (see below)
 #   e2e_fail MESSAGE
+#
+# The check_-like helpers (e2e_footer_at_bottom, e2e_text_box_bare) succeed
+# or say what is wrong in Why, so that a poll can retry them while the
+# window manager and the program settle.
 #
 # Scripts run under `set -euo pipefail`: a helper that fails inside $(...)
 # then stops the script too. Relative file names are kept in the run's
@@ -32,6 +43,16 @@
 # layout places them; index 0 is unused, as in the window's own table.
 NozzleLeft=(- 216 424 496 320 144 326 396 368 276 250)
 NozzleTop=(- 136 128 352 488 352 208 266 358 356 266)
+# The window's title, as a pattern for e2e_wait_window and as text; the
+# colours the layout gives a nozzle idle and firing, its outline, and the
+# text box.
+Title='^Jettora  Version 2\.0$'
+TitleText='Jettora  Version 2.0'
+Idle=206,177,77
+Firing=0,0,255
+Outline=0,0,0
+PaleYellow=255,255,221
+Why=""
 
 E2E_TIMEOUT="${E2E_TIMEOUT:-20}"
 E2E_SCREEN_WIDTH="${E2E_SCREEN_WIDTH:-1280}"
@@ -343,4 +364,76 @@ e2e_maximised() {
 e2e_window_size() {
     xwininfo -id "$1" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
         END { if (w == "" || h == "") exit 1; print w, h }' || e2e_fail "no window $1"
+}
+
+# e2e_restored WID: the window manager has restored the window to the size
+# its layout gives.
+e2e_restored() {
+    local State W H
+    State="$(xprop -id "$1" _NET_WM_STATE)"
+    read -r W H < <(e2e_window_size "$1")
+    [[ "$State" != *MAXIMIZED* ]] && ((W == 982 && H == 652))
+}
+
+# e2e_footer_at_bottom SHOT X Y W H: the footer's blue underlined text lies
+# in the bottom 20 rows of the client area at X Y, W by H, centred on its
+# width.
+e2e_footer_at_bottom() {
+    local Shot="$1" X="$2" Y="$3" W="$4" H="$5" Box BoxW BoxX Centre
+    Box="$(convert "$(e2e_path "$Shot")" -crop "${W}x20+$X+$((Y + H - 20))" +repage \
+        -fuzz 30% -fill black -opaque blue -fill white +opaque black -format '%@' info:)"
+    [[ "$Box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] \
+        || { Why="no footer text in the bottom 20 rows of $Shot ($Box)"; return 1; }
+    BoxW="${BASH_REMATCH[1]}"
+    BoxX="${BASH_REMATCH[3]}"
+    ((BoxW > 200 && BoxW < W)) || { Why="the footer text in $Shot is $BoxW pixels wide"; return 1; }
+    Centre=$((BoxX + BoxW / 2))
+    ((Centre >= W / 2 - 4 && Centre <= W / 2 + 4)) \
+        || { Why="the footer text in $Shot is centred at $Centre of $W"; return 1; }
+}
+
+# e2e_text_box_bare SHOT X Y: the text fills most rows of the box in the
+# client area at X Y, but the rows between its lines and the empty lines
+# between paragraphs are bare background: some full rows across the middle
+# of the box must be pale yellow from end to end.
+e2e_text_box_bare() {
+    local BareRows
+    BareRows="$(convert "$(e2e_path "$1")" -crop "200x470+$(($2 + 700))+$(($3 + 60))" +repage \
+        -fuzz 1.5% -fill white -opaque "rgb($PaleYellow)" -fill black +opaque white \
+        -scale '1x470!' -depth 8 txt:- | grep -c '#FFFFFF' || true)"
+    ((BareRows >= 20)) || { Why="only $BareRows rows of the text box in $1 are bare pale yellow $PaleYellow"; return 1; }
+}
+
+# e2e_await_switch N EXPECTED PREVIOUS: takes screenshots with the script's
+# own snap NAME (which sets State, ShotStart and ShotEnd, in ms) until the
+# nozzles show EXPECTED, PREVIOUS being the only other state allowed
+# meanwhile, and bounds the time of switch N by what started its wait
+# (TriggerLo, TriggerHi) to between SoonestMs and LatestMs. The switch
+# becomes the trigger of the next one. The script's describe STATE, if it
+# has one, words a state in the messages.
+e2e_await_switch() {
+    local N="$1" Expected="$2" Previous="$3" Before="$TriggerLo" Deadline=$(($(e2e_now_ms) + LatestMs + 3000))
+    while :; do
+        snap "switch$N"
+        [[ "$State" == "$Expected" ]] && break
+        [[ "$State" == "$Previous" ]] \
+            || e2e_fail "switch $N: the nozzles show $(e2e_describe "$State"), expected $(e2e_describe "$Expected")"
+        Before="$ShotStart"
+        (($(e2e_now_ms) < Deadline)) || e2e_fail "switch $N never came: still $(e2e_describe "$State")"
+        sleep 0.02
+    done
+    local Soonest=$((ShotEnd - TriggerLo)) Latest=$((Before - TriggerHi))
+    e2e_log "switch $N ($(e2e_describe "$State")) after ${Latest}..${Soonest} ms"
+    ((Soonest >= SoonestMs)) || e2e_fail "switch $N came too soon: at most $Soonest ms after its wait began"
+    ((Latest <= LatestMs)) || e2e_fail "switch $N came too late: at least $Latest ms after its wait began"
+    TriggerLo="$Before"
+    TriggerHi="$ShotEnd"
+}
+
+e2e_describe() {
+    if declare -F describe >/dev/null; then
+        describe "$1"
+    else
+        echo "$1"
+    fi
 }

@@ -10,7 +10,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 Fixtures="$(cd "$(dirname "${BASH_SOURCE[0]}")/../fixtures/look" && pwd)"
-Title='^Jettora  Version 2\.0$'
 Why=""
 
 # legibility FILE X Y W H: prints the contrast ratio of the text in the
@@ -62,11 +61,7 @@ e2e_start_app QT_QPA_PLATFORMTHEME= GTK_THEME=
 Wid="$(e2e_wait_window "$Title")"
 timeout 10 xdotool windowactivate --sync "$Wid" || e2e_fail "cannot activate the window"
 xdotool key alt+F5
-restored() {
-    read -r W H < <(e2e_window_size "$Wid")
-    ((W == 982 && H == 652))
-}
-e2e_poll "$E2E_TIMEOUT" restored || e2e_fail "the window was not restored: $(e2e_window_size "$Wid")"
+e2e_poll "$E2E_TIMEOUT" e2e_restored "$Wid" || e2e_fail "the window was not restored: $(e2e_window_size "$Wid")"
 read -r X Y < <(e2e_client_origin "$Wid")
 away_from_the_window
 e2e_poll "$E2E_TIMEOUT" same_look light-start.png start.png || e2e_fail "$Why"
@@ -119,4 +114,5 @@ e2e_poll 5 nozzle_1_firing || e2e_fail "$Why"
 read -r Ratio Back Text < <(legibility dark-run.png $((X + 216 + 5)) $((Y + 136 + 5)) 14 13)
 [[ "$Back" == 0,0,255 ]] || e2e_fail "nozzle 1's number lies on $Back, not the firing blue"
 e2e_color_near "$Text" 0,0,0 40 || e2e_fail "the number on the firing nozzle is $Text, not black"
+e2e_log "number of firing nozzle 1: $Text on $Back, $Ratio : 1"
 e2e_log "passed"

@@ -7,7 +7,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-Title='^Jettora  Version 2\.0$'
 Address='https://www.jettora.example/'
 
 e2e_start_x

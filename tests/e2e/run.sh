@@ -11,9 +11,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-Title='^Jettora  Version 2\.0$'
-Idle=206,177,77
-Firing=0,0,255
 # The average label, wide enough for any value it shows.
 LabelWidth=160
 LabelLeft=664
@@ -105,26 +102,9 @@ click_at() {
 }
 
 # await_switch N: waits for the nozzles to show state N, the one before being
-# the only other state allowed meanwhile, and bounds the time of the switch
-# by what started its wait (TriggerLo, TriggerHi). The switch becomes the
-# trigger of the next one.
+# the only other state allowed meanwhile, and bounds its time.
 await_switch() {
-    local N="$1" Before="$TriggerLo" Deadline=$(($(e2e_now_ms) + LatestMs + 3000))
-    while :; do
-        snap "switch$N"
-        [[ "$State" == "${States[N]}" ]] && break
-        [[ "$State" == "${States[N - 1]}" ]] \
-            || e2e_fail "switch $N: the nozzles show $(describe "$State"), expected $(describe "${States[N]}")"
-        Before="$ShotStart"
-        (($(e2e_now_ms) < Deadline)) || e2e_fail "switch $N never came: still $(describe "$State")"
-        sleep 0.02
-    done
-    local Soonest=$((ShotEnd - TriggerLo)) Latest=$((Before - TriggerHi))
-    e2e_log "switch $N ($(describe "$State")) after ${Latest}..${Soonest} ms"
-    ((Soonest >= SoonestMs)) || e2e_fail "switch $N came too soon: at most $Soonest ms after its wait began"
-    ((Latest <= LatestMs)) || e2e_fail "switch $N came too late: at least $Latest ms after its wait began"
-    TriggerLo="$Before"
-    TriggerHi="$ShotEnd"
+    e2e_await_switch "$1" "${States[$1]}" "${States[$1 - 1]}"
 }
 
 # render_labels: the label as the window paints each text of Labels, from
@@ -148,16 +128,21 @@ label_reads() {
     [[ "$Differ" == 0 ]]
 }
 
-# read_label N: a moment after switch N, when its repaint is surely complete,
-# the label reads the text the run's average gives, is the same as after
-# every other switch that reads the same text, and differs from those after
-# every switch that does not.
+# label_shown N: a fresh screenshot shows the label reading the text of
+# Labels[N], the nozzles still as switch N left them.
+label_shown() {
+    snap "label$1"
+    [[ "$State" == "${States[$1]}" ]] || e2e_fail "after switch $1 the nozzles moved on to $(describe "$State")"
+    label_reads "label$1" "$1"
+}
+
+# read_label N: once its repaint after switch N is complete, within the
+# second before the next switch, the label reads the text the run's average
+# gives, is the same as after every other switch that reads the same text,
+# and differs from those after every switch that does not.
 read_label() {
     local N="$1" J
-    sleep 0.1
-    snap "label$N"
-    [[ "$State" == "${States[N]}" ]] || e2e_fail "after switch $N the nozzles moved on to $(describe "$State")"
-    label_reads "label$N" "$N" || e2e_fail "after switch $N the label does not read \"${Labels[N]}\""
+    e2e_poll 1 label_shown "$N" || e2e_fail "after switch $N the label does not read \"${Labels[N]}\""
     LabelSeen[N]="$Label"
     for ((J = 0; J < N; J++)); do
         if [[ "${Labels[J]}" == "${Labels[N]}" ]]; then

@@ -8,8 +8,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-Title='^Jettora  Version 2\.0$'
-Fill=206,177,77
 # What sets the scale, and the scale it gives. Xft.dpi comes last, as it
 # stays on the X server.
 Cases=("QT_SCALE_FACTOR=2 2" "QT_SCALE_FACTOR=3 3" "QT_SCALE_FACTOR=1.5 1.5" "QT_SCALE_FACTOR=1.25 1.25"
@@ -17,7 +15,7 @@ Cases=("QT_SCALE_FACTOR=2 2" "QT_SCALE_FACTOR=3 3" "QT_SCALE_FACTOR=1.5 1.5" "QT
 Why=""
 
 is_black() { e2e_color_near "$1" 0,0,0 8; }
-is_fill() { e2e_color_near "$1" "$Fill" 4; }
+is_fill() { e2e_color_near "$1" "$Idle" 4; }
 # The picture beneath the nozzle is lighter than any outline.
 is_ground() { ! e2e_color_near "$1" 0,0,0 60 && ! is_fill "$1"; }
 

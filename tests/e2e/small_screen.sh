@@ -10,11 +10,6 @@ E2E_SCREEN_HEIGHT="$2"
 Scale="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-Title='^Jettora  Version 2\.0$'
-Idle=206,177,77
-Firing=0,0,255
-PaleYellow=255,255,221
-
 e2e_start_x
 e2e_start_app QT_SCALE_FACTOR="$Scale"
 Wid="$(e2e_wait_window "$Title")"
@@ -69,12 +64,21 @@ wheel 6
 wheel 4
 e2e_poll 5 nozzle1_is "$Firing" firing.png || e2e_fail "nozzle 1 never fired after the click on Start"
 
-# Down to the bottom: the footer is still on the bottom edge.
+# Down to the bottom: the footer is still on the bottom edge. The view has
+# moved once the window's left part, where no nozzle is to switch, looks
+# other than before.
 wheel 5
-sleep 0.3
-e2e_shot bottom.png
+left_part() {
+    convert "$(e2e_path "$1")" -crop "$((140 * Scale))x$((H - 40 * Scale))+$X+$Y" +repage "$(e2e_path "$2")"
+}
+left_part firing.png firing-left.ppm
+scrolled_down() {
+    e2e_shot bottom.png
+    left_part bottom.png bottom-left.ppm
+    ! cmp -s "$(e2e_path firing-left.ppm)" "$(e2e_path bottom-left.ppm)"
+}
+e2e_poll 5 scrolled_down || e2e_fail "the wheel did not scroll the window down"
 check_footer bottom.png
-cmp -s "$(e2e_path firing.png)" "$(e2e_path bottom.png)" && e2e_fail "the wheel did not scroll the window down"
 
 xdotool key alt+F4
 e2e_wait_app_exit 5

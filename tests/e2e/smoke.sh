@@ -4,8 +4,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-Title='^Jettora  Version 2\.0$'
-
 e2e_start_x
 e2e_start_app
 Wid="$(e2e_wait_window "$Title")"

@@ -3,19 +3,16 @@
 # sway: the window's first look, a nozzle dragged with the real pointer, a
 # drag cancelled from the real keyboard, a firing run started with a click on
 # Start, and Alt+F4 during the run, which ends the program with status 0
-# once the waiting switch is done.
+# once the waiting switch is done. Then a fresh program is gone round with
+# real keys, as keys.sh does on X11.
 #
 # Times are bounded from the screenshots on either side of a switch, so a
 # loaded machine can make a switch look later, never sooner.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/sway.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/keys_lib.sh"
 
-Title='Jettora  Version 2.0'
-Tan=206,177,77
-Blue=0,0,255
-Black=0,0,0
-PaleYellow=255,255,221
 # Out of the way of every pixel read: grim draws the pointer into the shots.
 ParkX=1500
 ParkY=700
@@ -32,12 +29,11 @@ park() {
 
 # check_* succeed or say what is wrong in Why, so that a poll can retry them
 # while the compositor and the program settle.
-Why=""
 
 placed() {
     local Name
     read -r X Y W H Name < <(e2e_sway_window "$E2E_APP_PID") || { Why="no window of the program"; return 1; }
-    [[ "$Name" == "$Title" ]] || { Why="the window is named \"$Name\", expected \"$Title\""; return 1; }
+    [[ "$Name" == "$TitleText" ]] || { Why="the window is named \"$Name\", expected \"$TitleText\""; return 1; }
     # Sway tiles the window across the output, well beyond the layout's
     # 982 by 652, as the layout asks to be maximised.
     ((W >= E2E_SWAY_WIDTH - 16 && H >= E2E_SWAY_HEIGHT - 64)) \
@@ -56,14 +52,14 @@ nozzle_colours() {
     e2e_wl_pixels "$Shot" "${Points[@]}"
     State="" Edges=""
     for I in {0..9}; do
-        if e2e_color_near "${Pixels[2 * I]}" "$Tan" 4; then
+        if e2e_color_near "${Pixels[2 * I]}" "$Idle" 4; then
             State+=t
-        elif e2e_color_near "${Pixels[2 * I]}" "$Blue" 4; then
+        elif e2e_color_near "${Pixels[2 * I]}" "$Firing" 4; then
             State+=b
         else
             State+="?"
         fi
-        e2e_color_near "${Pixels[2 * I + 1]}" "$Black" 24 && Edges+=1 || Edges+=0
+        e2e_color_near "${Pixels[2 * I + 1]}" "$Outline" 24 && Edges+=1 || Edges+=0
     done
 }
 
@@ -89,31 +85,6 @@ check_picture() {
     done
 }
 
-# The footer's blue underlined text lies in the bottom 20 rows of the
-# content area, centred on its width.
-check_footer_at_bottom() {
-    local Box BoxW BoxX Centre
-    Box="$(convert "$(e2e_path "$1")" -crop "${W}x20+$X+$((Y + H - 20))" +repage \
-        -fuzz 30% -fill black -opaque blue -fill white +opaque black -format '%@' info:)"
-    [[ "$Box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] \
-        || { Why="no footer text in the bottom 20 rows of $1 ($Box)"; return 1; }
-    BoxW="${BASH_REMATCH[1]}"
-    BoxX="${BASH_REMATCH[3]}"
-    ((BoxW > 200 && BoxW < W)) || { Why="the footer text in $1 is $BoxW pixels wide"; return 1; }
-    Centre=$((BoxX + BoxW / 2))
-    ((Centre >= W / 2 - 4 && Centre <= W / 2 + 4)) \
-        || { Why="the footer text in $1 is centred at $Centre of $W"; return 1; }
-}
-
-# The rows between the text box's lines are bare pale yellow from end to end.
-check_text_box() {
-    local BareRows
-    BareRows="$(convert "$(e2e_path "$1")" -crop "200x470+$((X + 700))+$((Y + 60))" +repage \
-        -fuzz 1.5% -fill white -opaque "rgb($PaleYellow)" -fill black +opaque white \
-        -scale '1x470!' -depth 8 txt:- | grep -c '#FFFFFF' || true)"
-    ((BareRows >= 20)) || { Why="only $BareRows rows of the text box in $1 are bare pale yellow $PaleYellow"; return 1; }
-}
-
 # A digest of the average label's pixels, in Label; it must not be bare.
 read_label() {
     Label="$(convert "$(e2e_path "$1")" -crop "160x13+$((X + 664))+$((Y + 568))" +repage -format '%k %#' info:)"
@@ -124,8 +95,8 @@ read_label() {
 first_look() {
     placed || return 1
     e2e_wl_shot start.ppm
-    check_nozzles_at_home start.ppm && check_picture start.ppm && check_footer_at_bottom start.ppm \
-        && check_text_box start.ppm && read_label start.ppm
+    check_nozzles_at_home start.ppm && check_picture start.ppm && e2e_footer_at_bottom start.ppm "$X" "$Y" "$W" "$H" \
+        && e2e_text_box_bare start.ppm "$X" "$Y" && read_label start.ppm
 }
 
 # nozzle_at SHOT LEFT TOP: a nozzle exactly there, tan inside, with the
@@ -133,16 +104,16 @@ first_look() {
 nozzle_at() {
     local Shot="$1" L=$((X + $2)) M=$((Y + $3 + 12))
     e2e_wl_pixels "$Shot" $((L - 1)) "$M" "$L" "$M" $((L + 4)) "$M" $((L + 23)) "$M" $((L + 24)) "$M"
-    ! e2e_color_near "${Pixels[0]}" "$Black" 48 && e2e_color_near "${Pixels[1]}" "$Black" 24 \
-        && e2e_color_near "${Pixels[2]}" "$Tan" 4 && e2e_color_near "${Pixels[3]}" "$Black" 24 \
-        && ! e2e_color_near "${Pixels[4]}" "$Black" 48
+    ! e2e_color_near "${Pixels[0]}" "$Outline" 48 && e2e_color_near "${Pixels[1]}" "$Outline" 24 \
+        && e2e_color_near "${Pixels[2]}" "$Idle" 4 && e2e_color_near "${Pixels[3]}" "$Outline" 24 \
+        && ! e2e_color_near "${Pixels[4]}" "$Outline" 48
 }
 # The picture's own fill is close to the nozzles' tan, so only the tan and
 # the outline together make a nozzle.
 no_nozzle_at() {
     local Shot="$1" L=$((X + $2)) M=$((Y + $3 + 12))
     e2e_wl_pixels "$Shot" "$L" "$M" $((L + 4)) "$M"
-    ! { e2e_color_near "${Pixels[0]}" "$Black" 24 && e2e_color_near "${Pixels[1]}" "$Tan" 4; }
+    ! { e2e_color_near "${Pixels[0]}" "$Outline" 24 && e2e_color_near "${Pixels[1]}" "$Idle" 4; }
 }
 
 ShotCount=0
@@ -164,25 +135,53 @@ snap() {
 }
 
 # await_switch N EXPECTED: waits for the nozzles to show EXPECTED, the state
-# before being the only other one allowed meanwhile, and bounds the time of
-# the switch by what started its wait (TriggerLo, TriggerHi). The switch
-# becomes the trigger of the next one.
+# before being the only other one allowed meanwhile, and bounds its time.
 await_switch() {
-    local N="$1" Expected="$2" Previous="$State" Before="$TriggerLo" Deadline=$(($(e2e_now_ms) + LatestMs + 3000))
-    while :; do
-        snap "switch$N"
-        [[ "$State" == "$Expected" ]] && break
-        [[ "$State" == "$Previous" ]] || e2e_fail "switch $N: the nozzles show $State, expected $Expected (t tan, b blue)"
-        Before="$ShotStart"
-        (($(e2e_now_ms) < Deadline)) || e2e_fail "switch $N never came: still $State"
-        sleep 0.02
+    e2e_await_switch "$1" "$2" "$State"
+}
+describe() {
+    echo "$1 (t tan, b blue)"
+}
+
+# Every function from the keyboard (keys_lib.sh): Tab round the window and
+# back, the arrows among the nozzles, moves of nozzle 1 from the keyboard,
+# the footer opened with Enter and a run started with Enter on the keypad;
+# Alt+F4 during the run then ends the program with status 0.
+keys_send() {
+    local Key
+    for Key in "$@"; do
+        e2e_input key "$Key"
     done
-    local Soonest=$((ShotEnd - TriggerLo)) Latest=$((Before - TriggerHi))
-    e2e_log "switch $N ($State) after ${Latest}..${Soonest} ms"
-    ((Soonest >= SoonestMs)) || e2e_fail "switch $N came too soon: at most $Soonest ms after its wait began"
-    ((Latest <= LatestMs)) || e2e_fail "switch $N came too late: at least $Latest ms after its wait began"
-    TriggerLo="$Before"
-    TriggerHi="$ShotEnd"
+}
+
+keys_shot() {
+    e2e_wl_shot "$1"
+}
+
+keys_at_home() {
+    placed || return 1
+    keys_look
+    local Items=() I
+    for I in {1..10}; do
+        Items+=(nozzle@$I)
+    done
+    keys_seen "${Items[@]}" ring@1
+    [[ "$Seen" == "$(printf 'nozzle@%d:1 ' {1..10})ring@1:none" ]] \
+        || { Why="the new window shows \"$Seen\", not ten nozzles at home and no ring"; return 1; }
+}
+
+keys_on_wayland() {
+    keys_stub_opener
+    park
+    e2e_start_app QT_QPA_PLATFORM=wayland PATH="$KeysBin:$PATH"
+    e2e_poll "$E2E_TIMEOUT" keys_at_home || e2e_fail "$Why"
+    keys_first_look
+    KeysSoonestMs="$SoonestMs"
+    keys_walk KP_Enter Return
+    e2e_input key alt+F4
+    e2e_wait_app_exit 5
+    ((E2E_APP_STATUS == 0)) || e2e_fail "the program closed during a run exited with status $E2E_APP_STATUS"
+    [[ ! -s "$E2E_APP_ERR" ]] || e2e_fail "the program wrote on its error output: $(head -n 3 "$E2E_APP_ERR")"
 }
 
 e2e_start_sway
@@ -229,10 +228,12 @@ e2e_input click
 TriggerHi="$(e2e_now_ms)"
 park
 await_switch 1 bttttttttt
-sleep 0.1
-e2e_wl_shot label1.ppm
-read_label label1.ppm || e2e_fail "$Why"
-[[ "$Label" != "$FirstLabel" ]] || e2e_fail "after the first switch the average label still looks as at the start"
+label_changed() {
+    e2e_wl_shot label1.ppm
+    read_label label1.ppm || return 1
+    [[ "$Label" != "$FirstLabel" ]] || { Why="after the first switch the average label still looks as at the start"; return 1; }
+}
+e2e_poll 1 label_changed || e2e_fail "$Why"
 await_switch 2 tttttttttt
 
 # Alt+F4 during the next wait: the compositor closes the window, and the
@@ -243,4 +244,6 @@ e2e_expect_exit_after_switch 2 "$TriggerLo" "$CloseHi" "$SoonestMs"
 # Qt's Wayland platform warns on stderr about what it cannot do or does not
 # expect; the program keeps no log, so nothing may show there.
 [[ ! -s "$E2E_APP_ERR" ]] || e2e_fail "the program wrote on its error output: $(head -n 3 "$E2E_APP_ERR")"
+
+keys_on_wayland
 e2e_log "passed"

@@ -107,11 +107,15 @@ if [[ -z "$Wayland" ]]; then
 else
     grep -qxF "$Wayland" <<<"$Recommends" || fail "Qt's Wayland platform plugin comes from $Wayland, which Recommends lacks"
 fi
-# Qt's private API has no stable ABI: a program that uses it must pin the
-# exact Qt it was built against, which Debian's Qt provides as qt6-base-abi.
+# Qt's private API has no stable ABI: a program that used it would have to
+# pin the exact Qt it was built against (Debian's Qt provides it as
+# qt6-base-abi), and the next Qt update of the release would hold the
+# package back or remove it. The program uses none of it.
 if readelf -V "$Binary" | grep -q 'Name: Qt_6_PRIVATE_API'; then
-    field Depends | grep -Eq '(^|[ ,])qt6-base-abi \(= [^)]+\)' \
-        || fail "the program uses Qt's private API but Depends does not pin qt6-base-abi: $(field Depends)"
+    fail "the program needs Qt's private API (Qt_6_PRIVATE_API)"
+fi
+if grep -qxF qt6-base-abi <<<"$Depends"; then
+    fail "Depends pins Qt's private ABI: $(field Depends)"
 fi
 for Package in fonts-dejavu-core xdg-utils; do
     grep -qxF "$Package" <<<"$Depends" || fail "Depends lacks $Package: $(field Depends)"

@@ -209,8 +209,8 @@ TEST_F(AccessibleSurface, HitTestingFindsWhatTheMouseWouldPressTopmostFirst)
         }
         ASSERT_NE(Hit, nullptr);
         EXPECT_EQ(Hit->text(QAccessible::Name), QString(C.Want));
-        if (TGraphicControl* Mouse = Form.GraphicControlAt({ C.X, C.Y }); Mouse && Hit->object() == nullptr) {
-            EXPECT_EQ(Hit, Of(Mouse)) << "the same control the mouse would press";
+        if (TGraphicControl* Pressed = Form.GraphicControlAt({ C.X, C.Y }); Pressed && Hit->object() == nullptr) {
+            EXPECT_EQ(Hit, Of(Pressed)) << "the same control the mouse would press";
         }
     }
 }

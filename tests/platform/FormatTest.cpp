@@ -1,8 +1,14 @@
+#include "platform/Forms.h"
 #include "platform/SysUtils.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -13,6 +19,29 @@ public:
 
 private:
     char Saved_;
+};
+
+// An environment variable set (or unset) for as long as the guard lives.
+class EnvironmentGuard {
+public:
+    EnvironmentGuard(const char* Name, const char* Value) : Name_(Name)
+    {
+        if (const char* Old = std::getenv(Name))
+            Saved_ = Old;
+        Set(Value);
+    }
+    ~EnvironmentGuard() { Set(Saved_ ? Saved_->c_str() : nullptr); }
+    void Set(const char* Value)
+    {
+        if (Value)
+            setenv(Name_, Value, 1);
+        else
+            unsetenv(Name_);
+    }
+
+private:
+    const char* Name_;
+    std::optional<std::string> Saved_;
 };
 
 struct FractionCase {
@@ -190,4 +219,27 @@ TEST(DecimalSeparator, ReadsLcAllThenLcNumericThenLang)
     Restore("LC_ALL", HadAll ? SavedAll.c_str() : nullptr);
     Restore("LC_NUMERIC", HadNumeric ? SavedNumeric.c_str() : nullptr);
     Restore("LANG", HadLang ? SavedLang.c_str() : nullptr);
+}
+
+// Regional settings changed while the program runs reach the numbers it
+// shows once the desktop announces them to the application, not before.
+TEST(DecimalSeparator, FollowsTheDesktopsAnnouncementOfNewRegionalSettings)
+{
+    SeparatorGuard Guard('.');
+    EnvironmentGuard All("LC_ALL", nullptr);
+    EnvironmentGuard Numeric("LC_NUMERIC", "en_US.UTF-8");
+    int Argc = 0;
+    TApplication App(Argc, nullptr);
+    App.Initialize();
+    ASSERT_EQ(Format("%.2f", { 1.5 }), "1.50");
+
+    Numeric.Set("de_DE.UTF-8");
+    EXPECT_EQ(Format("%.2f", { 1.5 }), "1.50") << "the separator changed before the announcement";
+    QEvent Change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &Change);
+    EXPECT_EQ(Format("%.2f", { 1.5 }), "1,50");
+
+    Numeric.Set("en_US.UTF-8");
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &Change);
+    EXPECT_EQ(Format("%.2f", { 1.5 }), "1.50");
 }

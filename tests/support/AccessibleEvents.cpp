@@ -11,7 +11,11 @@ namespace {
 TAccessibleEvents* Current = nullptr;
 
 // The offscreen platform has accessibility but leaves it off; only a
-// platform bridge turns it on, through the platform's own interface.
+// platform bridge turns it on, through the platform's own interface. Qt's
+// public QAccessible::setActive only tells its observers and leaves it off,
+// and QT_LINUX_ACCESSIBILITY_ALWAYS_ON is read by the AT-SPI bridge alone,
+// which offscreen has not: so the tests, and only they, reach the platform
+// through Qt's private API.
 void SetActive(bool Active)
 {
     QPlatformAccessibility* Platform = QGuiApplicationPrivate::platformIntegration()->accessibility();

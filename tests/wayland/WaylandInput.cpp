@@ -104,9 +104,9 @@ uint32_t NowMs()
 
 class TSession {
 public:
-    TSession(uint32_t Width, uint32_t Height)
-        : Width(Width)
-        , Height(Height)
+    TSession(uint32_t OutputWidth, uint32_t OutputHeight)
+        : Width(OutputWidth)
+        , Height(OutputHeight)
     {
         Display.reset(wl_display_connect(nullptr));
         if (!Display)
@@ -211,9 +211,9 @@ private:
         return Found == Buttons.end() ? std::nullopt : std::optional(Found->second);
     }
 
-    void SendButton(uint32_t Button, wl_pointer_button_state State)
+    void SendButton(uint32_t Button, wl_pointer_button_state Pressed)
     {
-        zwlr_virtual_pointer_v1_button(Pointer.get(), NowMs(), Button, State);
+        zwlr_virtual_pointer_v1_button(Pointer.get(), NowMs(), Button, Pressed);
         zwlr_virtual_pointer_v1_frame(Pointer.get());
     }
 

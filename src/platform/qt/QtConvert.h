@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Classes.h"
-#include "Colors.h"
-#include "UITypes.h"
+#include "../Classes.h"
+#include "../Colors.h"
+#include "../UITypes.h"
 
 #include <QColor>
 #include <QPoint>

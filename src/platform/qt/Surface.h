@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SurfaceClient.h"
+#include "../SurfaceClient.h"
 
 #include <QWidget>
 
