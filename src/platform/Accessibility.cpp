@@ -238,18 +238,11 @@ QAccessibleInterface* GraphicInterface(TControl* Control)
     return Made;
 }
 
-// A custom control's surface. Its children come topmost first, as the mouse
-// meets them: its widgets, which lie above every graphic control, the one
-// raised last first; then its visible graphic controls, the one painted last
-// first. A screen reader that takes the first child whose box holds the
-// pointer so finds what a press there would reach. A window's announcement
-// object, which has no box, comes last.
-class TSurfaceAccessible : public QAccessibleWidget {
+// A widget whose children are a list it makes afresh at each ask, in the
+// order a screen reader should meet them.
+class TListedAccessible : public QAccessibleWidget {
 public:
-    explicit TSurfaceAccessible(TSurface* Surface)
-        : QAccessibleWidget(Surface, Surface->isWindow() ? QAccessible::Window : QAccessible::Client)
-    {
-    }
+    using QAccessibleWidget::QAccessibleWidget;
 
     int childCount() const override { return static_cast<int>(Children().size()); }
 
@@ -265,6 +258,24 @@ public:
         auto It = std::find(C.begin(), C.end(), Child);
         return It == C.end() ? -1 : static_cast<int>(It - C.begin());
     }
+
+protected:
+    virtual std::vector<QAccessibleInterface*> Children() const = 0;
+};
+
+// A custom control's surface. Its children come topmost first, as the mouse
+// meets them: its widgets, which lie above every graphic control, the one
+// raised last first; then its visible graphic controls, the one painted last
+// first. A screen reader that takes the first child whose box holds the
+// pointer so finds what a press there would reach. A window's announcement
+// object, which has no box, comes last.
+class TSurfaceAccessible : public TListedAccessible {
+public:
+    explicit TSurfaceAccessible(TSurface* Surface)
+        : TListedAccessible(Surface, Surface->isWindow() ? QAccessible::Window : QAccessible::Client)
+    {
+    }
+
 
     // The window a scrolled surface lies in speaks for it: the surface is
     // not among its children, its controls are.
@@ -321,7 +332,7 @@ public:
 private:
     TCustomControl* Control() const { return dynamic_cast<TCustomControl*>(TWinControl::FromWidget(widget())); }
 
-    std::vector<QAccessibleInterface*> Children() const
+    std::vector<QAccessibleInterface*> Children() const override
     {
         std::vector<QAccessibleInterface*> Result = Controls();
         if (TCustomControl* Owner = Control(); Owner && !AreaOf(widget()))
@@ -335,27 +346,13 @@ private:
 // what lies in it topmost first, as on a surface of its own: the scroll bars
 // shown, the controls on the edges, then what the surface holds. The parts
 // of the scroll area between (its viewport, the bars' holders) are not told.
-class TScrolledWindowAccessible : public QAccessibleWidget {
+class TScrolledWindowAccessible : public TListedAccessible {
 public:
     explicit TScrolledWindowAccessible(QScrollArea* Area)
-        : QAccessibleWidget(Area, Area->isWindow() ? QAccessible::Window : QAccessible::Client)
+        : TListedAccessible(Area, Area->isWindow() ? QAccessible::Window : QAccessible::Client)
     {
     }
 
-    int childCount() const override { return static_cast<int>(Children().size()); }
-
-    QAccessibleInterface* child(int Index) const override
-    {
-        std::vector<QAccessibleInterface*> C = Children();
-        return Index >= 0 && Index < static_cast<int>(C.size()) ? C[Index] : nullptr;
-    }
-
-    int indexOfChild(const QAccessibleInterface* Child) const override
-    {
-        std::vector<QAccessibleInterface*> C = Children();
-        auto It = std::find(C.begin(), C.end(), Child);
-        return It == C.end() ? -1 : static_cast<int>(It - C.begin());
-    }
 
     QAccessibleInterface* childAt(int X, int Y) const override
     {
@@ -395,7 +392,7 @@ private:
         return Result;
     }
 
-    std::vector<QAccessibleInterface*> Children() const
+    std::vector<QAccessibleInterface*> Children() const override
     {
         std::vector<QAccessibleInterface*> Result = Edges();
         if (TSurfaceAccessible* Surface = SurfaceInterface()) {
