@@ -14,6 +14,8 @@
 #include <QDBusVariant>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -236,18 +238,11 @@ QAccessibleInterface* GraphicInterface(TControl* Control)
     return Made;
 }
 
-// A custom control's surface. Its children come topmost first, as the mouse
-// meets them: its widgets, which lie above every graphic control, the one
-// raised last first; then its visible graphic controls, the one painted last
-// first. A screen reader that takes the first child whose box holds the
-// pointer so finds what a press there would reach. A window's announcement
-// object, which has no box, comes last.
-class TSurfaceAccessible : public QAccessibleWidget {
+// A widget whose children are a list it makes afresh at each ask, in the
+// order a screen reader should meet them.
+class TListedAccessible : public QAccessibleWidget {
 public:
-    explicit TSurfaceAccessible(TSurface* Surface)
-        : QAccessibleWidget(Surface, Surface->isWindow() ? QAccessible::Window : QAccessible::Client)
-    {
-    }
+    using QAccessibleWidget::QAccessibleWidget;
 
     int childCount() const override { return static_cast<int>(Children().size()); }
 
@@ -262,6 +257,33 @@ public:
         std::vector<QAccessibleInterface*> C = Children();
         auto It = std::find(C.begin(), C.end(), Child);
         return It == C.end() ? -1 : static_cast<int>(It - C.begin());
+    }
+
+protected:
+    virtual std::vector<QAccessibleInterface*> Children() const = 0;
+};
+
+// A custom control's surface. Its children come topmost first, as the mouse
+// meets them: its widgets, which lie above every graphic control, the one
+// raised last first; then its visible graphic controls, the one painted last
+// first. A screen reader that takes the first child whose box holds the
+// pointer so finds what a press there would reach. A window's announcement
+// object, which has no box, comes last.
+class TSurfaceAccessible : public TListedAccessible {
+public:
+    explicit TSurfaceAccessible(TSurface* Surface)
+        : TListedAccessible(Surface, Surface->isWindow() ? QAccessible::Window : QAccessible::Client)
+    {
+    }
+
+
+    // The window a scrolled surface lies in speaks for it: the surface is
+    // not among its children, its controls are.
+    QAccessibleInterface* parent() const override
+    {
+        if (QScrollArea* Area = AreaOf(widget()))
+            return QAccessible::queryAccessibleInterface(Area);
+        return QAccessibleWidget::parent();
     }
 
     // Screen coordinates. What the mouse would reach there: a child widget
@@ -281,10 +303,16 @@ public:
         return Hit ? GraphicInterface(Hit) : nullptr;
     }
 
-private:
-    TCustomControl* Control() const { return dynamic_cast<TCustomControl*>(TWinControl::FromWidget(widget())); }
+    // The scroll area whose client surface this is, or null.
+    static QScrollArea* AreaOf(QWidget* Surface)
+    {
+        QWidget* Viewport = Surface->parentWidget();
+        auto* Area = qobject_cast<QScrollArea*>(Viewport ? Viewport->parentWidget() : nullptr);
+        return Area && Area->widget() == Surface ? Area : nullptr;
+    }
 
-    std::vector<QAccessibleInterface*> Children() const
+    // The children without the announcement object.
+    std::vector<QAccessibleInterface*> Controls() const
     {
         std::vector<QAccessibleInterface*> Result;
         auto* Surface = static_cast<TSurface*>(widget());
@@ -298,7 +326,80 @@ private:
         for (int I = Owner->ControlCount() - 1; I >= 0; --I)
             if (auto* G = dynamic_cast<TGraphicControl*>(Owner->Controls(I)); G && G->Visible())
                 Result.push_back(GraphicInterface(G));
-        if (QAccessibleInterface* Announcer = AnnouncerOf(Owner))
+        return Result;
+    }
+
+private:
+    TCustomControl* Control() const { return dynamic_cast<TCustomControl*>(TWinControl::FromWidget(widget())); }
+
+    std::vector<QAccessibleInterface*> Children() const override
+    {
+        std::vector<QAccessibleInterface*> Result = Controls();
+        if (TCustomControl* Owner = Control(); Owner && !AreaOf(widget()))
+            if (QAccessibleInterface* Announcer = AnnouncerOf(Owner))
+                Result.push_back(Announcer);
+        return Result;
+    }
+};
+
+// A window that scrolls its client surface: the frame, whose children are
+// what lies in it topmost first, as on a surface of its own: the scroll bars
+// shown, the controls on the edges, then what the surface holds. The parts
+// of the scroll area between (its viewport, the bars' holders) are not told.
+class TScrolledWindowAccessible : public TListedAccessible {
+public:
+    explicit TScrolledWindowAccessible(QScrollArea* Area)
+        : TListedAccessible(Area, Area->isWindow() ? QAccessible::Window : QAccessible::Client)
+    {
+    }
+
+
+    QAccessibleInterface* childAt(int X, int Y) const override
+    {
+        for (QAccessibleInterface* C : Edges())
+            if (!C->state().invisible && C->rect().contains(X, Y))
+                return C;
+        QWidget* Viewport = Area()->viewport();
+        if (!QRect(Viewport->mapToGlobal(QPoint(0, 0)), Viewport->size()).contains(X, Y))
+            return nullptr;
+        QAccessibleInterface* Surface = SurfaceInterface();
+        return Surface ? Surface->childAt(X, Y) : nullptr;
+    }
+
+private:
+    QScrollArea* Area() const { return static_cast<QScrollArea*>(widget()); }
+
+    TSurfaceAccessible* SurfaceInterface() const
+    {
+        QWidget* Surface = Area()->widget();
+        return Surface ? dynamic_cast<TSurfaceAccessible*>(QAccessible::queryAccessibleInterface(Surface)) : nullptr;
+    }
+
+    // The bars shown and the window's own child widgets, topmost first.
+    std::vector<QAccessibleInterface*> Edges() const
+    {
+        std::vector<QAccessibleInterface*> Result;
+        for (QScrollBar* Bar : { Area()->verticalScrollBar(), Area()->horizontalScrollBar() })
+            if (Bar->isVisible())
+                Result.push_back(QAccessible::queryAccessibleInterface(Bar));
+        const QObjectList& Kids = widget()->children();
+        for (auto It = Kids.rbegin(); It != Kids.rend(); ++It) {
+            auto* W = qobject_cast<QWidget*>(*It);
+            if (W && !W->isWindow() && TWinControl::FromWidget(W) && TWinControl::FromWidget(W)->Handle() == W)
+                if (QAccessibleInterface* I = QAccessible::queryAccessibleInterface(W))
+                    Result.push_back(I);
+        }
+        return Result;
+    }
+
+    std::vector<QAccessibleInterface*> Children() const override
+    {
+        std::vector<QAccessibleInterface*> Result = Edges();
+        if (TSurfaceAccessible* Surface = SurfaceInterface()) {
+            std::vector<QAccessibleInterface*> Inner = Surface->Controls();
+            Result.insert(Result.end(), Inner.begin(), Inner.end());
+        }
+        if (QAccessibleInterface* Announcer = AnnouncerOf(TWinControl::FromWidget(widget())))
             Result.push_back(Announcer);
         return Result;
     }
@@ -318,6 +419,8 @@ QAccessibleInterface* SurfaceFactory(const QString&, QObject* Object)
     auto* Widget = static_cast<QWidget*>(Object);
     if (auto* Surface = dynamic_cast<TSurface*>(Widget))
         return new TSurfaceAccessible(Surface);
+    if (auto* Area = qobject_cast<QScrollArea*>(Widget); Area && dynamic_cast<TSurface*>(Area->widget()))
+        return new TScrolledWindowAccessible(Area);
     if (auto* Surface = dynamic_cast<TSurface*>(Widget->parentWidget());
         Surface && Surface->HasGraphicsStop() && Surface->GraphicsStop() == Widget)
         return new TGraphicsStopAccessible(Widget);

@@ -15,11 +15,6 @@ namespace {
 
 const char* const ControlProperty = "TWinControl";
 
-TRect Shifted(const TRect& R, int DX, int DY)
-{
-    return { R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY };
-}
-
 TRect Inflated(const TRect& R, int By)
 {
     return { R.Left - By, R.Top - By, R.Right + By, R.Bottom + By };
@@ -65,14 +60,6 @@ void PaintRing(QPainter& Painter, const TRect& R, bool Dashed)
 TCustomControl* CustomParent(const TControl& Control)
 {
     return dynamic_cast<TCustomControl*>(Control.Parent());
-}
-
-// Where a control's client place shows on its parent's surface, which a
-// scrolled parent shifts.
-TRect OnParentSurface(const TControl& Control, const TRect& R)
-{
-    TPoint Origin = Control.Parent() ? Control.Parent()->ScrollOrigin() : TPoint {};
-    return Shifted(R, -Origin.X, -Origin.Y);
 }
 
 } // namespace
@@ -256,7 +243,7 @@ void TGraphicControl::SetFocus()
 
 void TGraphicControl::PaintOn(QPainter& Painter)
 {
-    TRect Place = OnParentSurface(*this, BoundsRect());
+    TRect Place = BoundsRect();
     Canvas_.Bind(&Painter, { Place.Left, Place.Top }, Place);
     Paint();
     Canvas_.Unbind();
@@ -269,22 +256,27 @@ TWinControl::TWinControl(TComponent* AOwner)
 
 TWinControl::~TWinControl()
 {
+    ReleaseControls();
+    if (Parent())
+        SetParent(nullptr);
+    delete Handle_;
+}
+
+void TWinControl::ReleaseControls()
+{
     for (auto* C : Controls_) {
         C->Parent_ = nullptr;
         if (auto* W = dynamic_cast<TWinControl*>(C); W && W->Handle_)
             W->Handle_->setParent(nullptr);
     }
     Controls_.clear();
-    if (Parent())
-        SetParent(nullptr);
-    delete Handle_;
 }
 
 void TWinControl::SetHandle(QWidget* Widget)
 {
     Handle_ = Widget;
     Handle_->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(this)));
-    Handle_->setGeometry(ToQRect(OnParentSurface(*this, BoundsRect())));
+    Handle_->setGeometry(ToQRect(BoundsRect()));
     Handle_->setFont(Font()->ToQFont());
 }
 
@@ -326,7 +318,7 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (Handle_)
-        Handle_->setGeometry(ToQRect(OnParentSurface(*this, BoundsRect())));
+        Handle_->setGeometry(ToQRect(BoundsRect()));
 }
 
 void TWinControl::SetParent(TWinControl* Value)
@@ -334,9 +326,9 @@ void TWinControl::SetParent(TWinControl* Value)
     TControl::SetParent(Value);
     if (!Handle_)
         return;
-    Handle_->setParent(Value ? Value->Handle_ : nullptr);
+    Handle_->setParent(Value ? Value->ChildParentHandle(*this) : nullptr);
     if (Value) {
-        Handle_->setGeometry(ToQRect(OnParentSurface(*this, BoundsRect())));
+        Handle_->setGeometry(ToQRect(BoundsRect()));
         Handle_->setVisible(Visible());
     }
 }
@@ -364,10 +356,10 @@ void TWinControl::SetCursor(TCursor Value)
 
 TPoint TWinControl::ClientOrigin() const
 {
-    if (!Handle_)
+    QWidget* Client = ClientHandle();
+    if (!Client)
         return TControl::ClientOrigin();
-    TPoint P = FromQPoint(Handle_->mapToGlobal(QPoint(0, 0)));
-    return { P.X - ScrollOrigin_.X, P.Y - ScrollOrigin_.Y };
+    return FromQPoint(Client->mapToGlobal(QPoint(0, 0)));
 }
 
 int TWinControl::ClientWidth() const
@@ -441,13 +433,14 @@ void TWinControl::InvalidateRect(const TRect& Rect)
         return;
     if (RecordInvalidated_)
         Invalidated_.push_back(Rect);
-    if (Handle_)
-        Handle_->update(ToQRect(Shifted(Rect, -ScrollOrigin_.X, -ScrollOrigin_.Y)));
+    if (QWidget* Client = ClientHandle())
+        Client->update(ToQRect(Rect));
 }
 
 void TWinControl::Invalidate()
 {
-    InvalidateRect(Bounds(ScrollOrigin_.X, ScrollOrigin_.Y, ClientWidth(), ClientHeight()));
+    if (QWidget* Client = ClientHandle())
+        InvalidateRect(Bounds(0, 0, Client->width(), Client->height()));
 }
 
 std::vector<TRect> TWinControl::TakeInvalidated()
@@ -456,23 +449,17 @@ std::vector<TRect> TWinControl::TakeInvalidated()
     return std::exchange(Invalidated_, {});
 }
 
-void TWinControl::SetScrollOrigin(TPoint Origin)
-{
-    if (Origin == ScrollOrigin_)
-        return;
-    ScrollOrigin_ = Origin;
-    for (auto* C : Controls_)
-        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->Handle_)
-            W->Handle_->setGeometry(ToQRect(OnParentSurface(*W, W->BoundsRect())));
-    Realign();
-    if (Handle_)
-        Handle_->update();
-}
-
 void TWinControl::Realign()
 {
-    TRect Client = Bounds(ScrollOrigin_.X, ScrollOrigin_.Y, ClientWidth(), ClientHeight());
+    TRect Client = Bounds(0, 0, ClientWidth(), ClientHeight());
     for (auto* C : Controls_) {
+        // A control aligned after it joined may belong on another widget.
+        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->Handle_ && Handle_) {
+            if (QWidget* On = ChildParentHandle(*W); W->Handle_->parentWidget() != On) {
+                W->Handle_->setParent(On);
+                W->Handle_->setVisible(W->Visible());
+            }
+        }
         switch (C->Align()) {
         case alTop:
             C->SetBounds(Client.Left, Client.Top, Client.Width(), C->Height());
@@ -496,10 +483,10 @@ TCustomControl::TCustomControl(TComponent* AOwner)
     SetHandle(new TSurface(this));
 }
 
-TCustomControl::TCustomControl(TComponent* AOwner, TSurface* Surface)
+TCustomControl::TCustomControl(TComponent* AOwner, QWidget* Window)
     : TWinControl(AOwner)
 {
-    SetHandle(Surface);
+    SetHandle(Window);
 }
 
 void TCustomControl::SetColor(TColor Value)
@@ -517,12 +504,9 @@ void TCustomControl::FontChanged()
     Canvas_.Font()->Assign(*Font());
 }
 
-// The surface speaks in its own coordinates; the client area it shows starts
-// at the scroll origin.
-void TCustomControl::PaintSurface(QPainter& Painter, const TRect& SurfaceRect)
+void TCustomControl::PaintSurface(QPainter& Painter, const TRect& Rect)
 {
-    const TRect Rect = Shifted(SurfaceRect, ScrollOrigin().X, ScrollOrigin().Y);
-    Canvas_.Bind(&Painter, { -ScrollOrigin().X, -ScrollOrigin().Y }, {});
+    Canvas_.Bind(&Painter, {}, {});
     Canvas_.Brush()->SetColor(Color_);
     Canvas_.Brush()->SetStyle(bsSolid);
     Canvas_.FillRect(Rect);
@@ -551,8 +535,7 @@ void TCustomControl::PaintFocus(QPainter& Painter, const TRect& Rect)
         return;
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing, false);
-    Painter.setClipRect(ToQRect(Shifted(Rect, -ScrollOrigin().X, -ScrollOrigin().Y)));
-    Painter.translate(-ScrollOrigin().X, -ScrollOrigin().Y);
+    Painter.setClipRect(ToQRect(Rect));
     if (Focus && Focus->Visible())
         PaintRing(Painter, Focus->BoundsRect(), false);
     if (Carried)
@@ -568,13 +551,13 @@ void TCustomControl::SetGraphicsTabOrder(int Value)
 
 QWidget* TCustomControl::GraphicsStop() const
 {
-    auto* Surface = dynamic_cast<TSurface*>(Handle());
+    auto* Surface = dynamic_cast<TSurface*>(ClientHandle());
     return Surface && Surface->HasGraphicsStop() ? Surface->GraphicsStop() : nullptr;
 }
 
 void TCustomControl::UpdateGraphicsStop()
 {
-    auto* Surface = dynamic_cast<TSurface*>(Handle());
+    auto* Surface = dynamic_cast<TSurface*>(ClientHandle());
     if (!Surface || Surface->HasGraphicsStop())
         return;
     for (int I = 0; I < ControlCount(); ++I)
@@ -667,18 +650,16 @@ bool TCustomControl::GraphicsKey(TKeyCode Key, TShiftState)
     }
 }
 
-void TCustomControl::SurfaceMouseDown(bool LeftButton, TPoint SurfacePoint)
+void TCustomControl::SurfaceMouseDown(bool LeftButton, TPoint Point)
 {
-    const TPoint Point { SurfacePoint.X + ScrollOrigin().X, SurfacePoint.Y + ScrollOrigin().Y };
     TGraphicControl* Target = GraphicControlAt(Point);
     TDragService* Drag = TDragService::Current();
     if (Drag && LeftButton && Target && Target->DragMode() == dmAutomatic)
         Drag->BeginDrag(Target, ClientToScreen(Point));
 }
 
-void TCustomControl::SurfaceMouseMove(TShiftState Shift, TPoint SurfacePoint)
+void TCustomControl::SurfaceMouseMove(TShiftState Shift, TPoint Point)
 {
-    const TPoint Point { SurfacePoint.X + ScrollOrigin().X, SurfacePoint.Y + ScrollOrigin().Y };
     if (TDragService* Drag = TDragService::Current(); Drag && Drag->DragControl())
         return;
     if (TGraphicControl* Target = GraphicControlAt(Point))

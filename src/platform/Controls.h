@@ -283,11 +283,12 @@ public:
     void SetEnabled(bool Value) override;
     void SetCursor(TCursor Value) override;
     TPoint ClientOrigin() const override;
-    // The visible part of the client area. It starts at ScrollOrigin, which
-    // is 0,0 unless a client larger than its window is scrolled.
+    // The visible part of the client area.
     virtual int ClientWidth() const;
     virtual int ClientHeight() const;
-    TPoint ScrollOrigin() const { return ScrollOrigin_; }
+    // The widget the client area is shown on, with the children's widgets:
+    // the control's own, unless its window scrolls it in a widget inside.
+    virtual QWidget* ClientHandle() const { return Handle_; }
 
     // The topmost visible, enabled graphic control whose rectangle holds the
     // client point, or null.
@@ -300,7 +301,7 @@ public:
 
     // Lays out the aligned children along the edges of the visible client
     // area.
-    void Realign();
+    virtual void Realign();
 
     // For tests and measurements only.
     // The rectangles marked since the last call; marking is recorded only
@@ -310,14 +311,15 @@ public:
 protected:
     // Takes ownership of the widget that stands for this control.
     void SetHandle(QWidget* Widget);
+    // The children leave, their widgets with them, as the control goes.
+    void ReleaseControls();
     void FontChanged() override;
     void UpdateTabOrder();
     // A windowed control that shows its parent's colour follows a change of it.
     virtual void ParentColorChanged() { }
     void ColorChanged();
-    // Shows the client area from Origin on: the windowed children move, the
-    // aligned ones keep to the visible edges, and the surface repaints.
-    void SetScrollOrigin(TPoint Origin);
+    // The widget a windowed child's widget sits on.
+    virtual QWidget* ChildParentHandle(const TControl&) const { return ClientHandle(); }
     // A child that is not aligned joined, left, moved, changed size or was
     // shown or hidden.
     virtual void ControlsChanged() { }
@@ -330,7 +332,6 @@ private:
     QWidget* Handle_ = nullptr;
     int TabOrder_ = -1;
     std::vector<TControl*> Controls_;
-    TPoint ScrollOrigin_;
     std::vector<TRect> Invalidated_;
     bool RecordInvalidated_ = false;
 };
@@ -359,18 +360,19 @@ public:
     bool GraphicsFocused() const;
 
 protected:
-    // For controls whose surface is a widget of a kind of their own.
-    TCustomControl(TComponent* AOwner, TSurface* Surface);
+    // For controls whose window is a widget of a kind of their own, which
+    // shows the client surface they make.
+    TCustomControl(TComponent* AOwner, QWidget* Window);
     void FontChanged() override;
     // Brings the client rectangle into sight, where the control scrolls.
     virtual void ShowRect(const TRect&) { }
 
 private:
     // Paints the background, then the graphic controls that meet the area.
-    void PaintSurface(QPainter& Painter, const TRect& SurfaceRect) override;
-    // Mouse input on the client surface, handed on in client coordinates.
-    void SurfaceMouseDown(bool LeftButton, TPoint SurfacePoint) override;
-    void SurfaceMouseMove(TShiftState Shift, TPoint SurfacePoint) override;
+    void PaintSurface(QPainter& Painter, const TRect& Rect) override;
+    // Mouse input on the client surface, whose coordinates are the client's.
+    void SurfaceMouseDown(bool LeftButton, TPoint Point) override;
+    void SurfaceMouseMove(TShiftState Shift, TPoint Point) override;
     void SurfaceResized() override { Realign(); }
     void GraphicsFocusChanged(bool Focused) override;
     bool GraphicsKey(TKeyCode Key, TShiftState Shift) override;

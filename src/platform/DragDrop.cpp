@@ -137,7 +137,7 @@ TControl* TDragManager::FindTarget(TPoint ScreenPoint)
         return nullptr;
     // A part of the control's widget that is not its client surface, such as
     // a scroll bar, hides the graphic controls below it.
-    if (Under && Under != Window->Handle())
+    if (Under && Under != Window->ClientHandle())
         return Window;
     if (TGraphicControl* G = Window->GraphicControlAt(Window->ScreenToClient(ScreenPoint)))
         return G;

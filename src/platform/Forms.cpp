@@ -12,9 +12,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPainter>
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QWheelEvent>
 #include <QWindow>
 #include <xcb/xproto.h>
@@ -42,82 +43,189 @@ protected:
 
 } // namespace
 
-class TForm::TWindow : public TSurface {
+// The window of a scrolling control: Qt's scroll area, which moves the client
+// surface inside its viewport and shows the bars it needs. The aligned
+// controls lie in the viewport's margins, outside what scrolls.
+class TScrollingWinControl::TScrollArea : public QScrollArea {
 public:
-    explicit TWindow(TForm* Form) : TSurface(Form), Form_(Form) { }
-
-    int VisibleWidth() const { return std::max(0, width() - (VertShown_ ? BarExtent_ : 0)); }
-    int VisibleHeight() const { return std::max(0, height() - (HorzShown_ ? BarExtent_ : 0)); }
-
-    // Shows the scroll bars the controls' extent needs at the window's size,
-    // as a scroll area does: a bar that takes room may make the other one
-    // needed too.
-    void UpdateScrollBars()
+    explicit TScrollArea(TScrollingWinControl* Control) : Control_(Control)
     {
-        if (Updating_)
-            return;
-        Updating_ = true;
-        TPoint Extent = ControlsExtent();
-        BarExtent_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        HorzShown_ = false;
-        VertShown_ = false;
-        for (int Pass = 0; Pass < 2; ++Pass) {
-            HorzShown_ = Extent.X > VisibleWidth();
-            VertShown_ = Extent.Y > VisibleHeight();
-        }
-        int W = VisibleWidth();
-        int H = VisibleHeight();
-        PlaceBar(HorzBar_, Qt::Horizontal, HorzShown_, Extent.X - W, W, QRect(0, H, W, BarExtent_));
-        PlaceBar(VertBar_, Qt::Vertical, VertShown_, Extent.Y - H, H, QRect(W, 0, BarExtent_, H));
-        ScrollToBars();
-        Form_->Realign();
-        Updating_ = false;
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        for (QScrollBar* Bar : { horizontalScrollBar(), verticalScrollBar() })
+            Bar->setFocusPolicy(Qt::NoFocus);
     }
+
+    // The room the aligned controls take along the top and bottom edges.
+    void SetEdges(int Top, int Bottom)
+    {
+        if (viewportMargins() != QMargins(0, Top, 0, Bottom))
+            setViewportMargins(0, Top, 0, Bottom);
+    }
+    QMargins Edges() const { return viewportMargins(); }
+    // The control is going; the window outlives it for a moment.
+    void Forget() { Control_ = nullptr; }
+
+    void ScrollInView(const TRect& R)
+    {
+        auto Fit = [](int From, int Low, int High, int Visible) {
+            if (High > From + Visible)
+                From = High - Visible;
+            return std::min(From, Low);
+        };
+        horizontalScrollBar()->setValue(Fit(horizontalScrollBar()->value(), R.Left, R.Right, viewport()->width()));
+        verticalScrollBar()->setValue(Fit(verticalScrollBar()->value(), R.Top, R.Bottom, viewport()->height()));
+    }
+
+protected:
+    bool viewportEvent(QEvent* Event) override
+    {
+        // The bars came or went, or the window changed size: the aligned
+        // controls follow the visible edges.
+        if (Event->type() == QEvent::Resize) {
+            for (QScrollBar* Bar : { horizontalScrollBar(), verticalScrollBar() })
+                Bar->setSingleStep(20);
+            if (Control_)
+                Control_->Realign();
+        }
+        return QScrollArea::viewportEvent(Event);
+    }
+
+    // A wheel turned down scrolls across where nothing is to scroll down.
+    void wheelEvent(QWheelEvent* Event) override
+    {
+        QPoint Delta = Event->angleDelta();
+        bool Across = std::abs(Delta.x()) > std::abs(Delta.y()) || verticalScrollBar()->maximum() == 0;
+        QScrollBar* Bar = Across ? horizontalScrollBar() : verticalScrollBar();
+        if (Bar->maximum() > 0)
+            QCoreApplication::sendEvent(Bar, Event);
+        else
+            Event->ignore();
+    }
+
+    // Keys no control took scroll nothing: they are the controls' to take.
+    void keyPressEvent(QKeyEvent* Event) override { QWidget::keyPressEvent(Event); }
+
+    // The keyboard reaches every control, so the one it moves to is
+    // scrolled into view; the graphic controls' stop brings the one it
+    // focuses into view itself.
+    bool focusNextPrevChild(bool Next) override
+    {
+        bool Moved = QWidget::focusNextPrevChild(Next);
+        TWinControl* Control = Moved ? TWinControl::FromWidget(focusWidget()) : nullptr;
+        if (Control && Control_ && Control->Parent() == Control_ && Control->Align() == alNone)
+            ScrollInView(Control->BoundsRect());
+        return Moved;
+    }
+
+private:
+    TScrollingWinControl* Control_;
+};
+
+TScrollingWinControl::TScrollingWinControl(TComponent* AOwner, TScrollArea* Window)
+    : TCustomControl(AOwner, Window)
+{
+    auto* Surface = new TSurface(this);
+    Window->setWidget(Surface);
+    // The surface paints all of itself; the scroll area would fill it first.
+    Surface->setAutoFillBackground(false);
+}
+
+// The surface, with its graphic controls' stop, goes while the control is
+// still whole: left to the window's own end, which hides it first, a stop
+// with the focus would hear that it lost it from a control half gone.
+TScrollingWinControl::~TScrollingWinControl()
+{
+    ReleaseControls();
+    delete Area()->takeWidget();
+    Area()->Forget();
+}
+
+TScrollingWinControl::TScrollArea* TScrollingWinControl::Area() const
+{
+    return static_cast<TScrollArea*>(Handle());
+}
+
+QWidget* TScrollingWinControl::ClientHandle() const
+{
+    return Area()->widget();
+}
+
+QWidget* TScrollingWinControl::ChildParentHandle(const TControl& Child) const
+{
+    return Child.Align() == alTop || Child.Align() == alBottom ? Handle() : ClientHandle();
+}
+
+int TScrollingWinControl::ClientWidth() const
+{
+    return Area()->viewport()->width();
+}
+
+int TScrollingWinControl::ClientHeight() const
+{
+    QMargins Edges = Area()->Edges();
+    return Area()->viewport()->height() + Edges.top() + Edges.bottom();
+}
+
+TPoint TScrollingWinControl::ScrollOrigin() const
+{
+    return { Area()->horizontalScrollBar()->value(), Area()->verticalScrollBar()->value() };
+}
+
+void TScrollingWinControl::ScrollInView(const TRect& Rect)
+{
+    Area()->ScrollInView(Rect);
+}
+
+void TScrollingWinControl::Realign()
+{
+    int Top = 0;
+    int Bottom = 0;
+    for (int I = 0; I < ControlCount(); ++I) {
+        TControl* C = Controls(I);
+        if (C->Visible() && C->Align() == alTop)
+            Top += C->Height();
+        else if (C->Visible() && C->Align() == alBottom)
+            Bottom += C->Height();
+    }
+    // Lays out the viewport anew when the edges change, which realigns.
+    Area()->SetEdges(Top, Bottom);
+    TCustomControl::Realign();
+}
+
+// The surface is as large as the controls' extent, or as what is in sight
+// where that is larger: the scroll area shows the bars the extent needs.
+void TScrollingWinControl::ControlsChanged()
+{
+    QSize Extent(0, 0);
+    for (int I = 0; I < ControlCount(); ++I) {
+        TControl* C = Controls(I);
+        if (C->Visible() && C->Align() == alNone)
+            Extent = Extent.expandedTo(QSize(C->BoundsRect().Right, C->BoundsRect().Bottom));
+    }
+    ClientHandle()->setMinimumSize(Extent);
+}
+
+void TScrollingWinControl::LayOutHidden()
+{
+    if (Handle()->isVisible())
+        return;
+    QResizeEvent Resized(Handle()->size(), Handle()->size());
+    QCoreApplication::sendEvent(Handle(), &Resized);
+    Realign();
+}
+
+class TForm::TWindow : public TScrollingWinControl::TScrollArea {
+public:
+    explicit TWindow(TForm* Form) : TScrollArea(Form), Form_(Form) { }
 
 protected:
     bool event(QEvent* Event) override
     {
         if (Event->type() == QEvent::WindowActivate)
             Form_->Activated();
-        return TSurface::event(Event);
-    }
-
-    void paintEvent(QPaintEvent* Event) override
-    {
-        TSurface::paintEvent(Event);
-        // The corner between the two scroll bars belongs to neither, nor to
-        // what is scrolled beneath it.
-        if (HorzShown_ && VertShown_) {
-            QPainter Painter(this);
-            Painter.fillRect(VisibleWidth(), VisibleHeight(), BarExtent_, BarExtent_, ToQColor(Form_->Color()));
-        }
-    }
-
-    void resizeEvent(QResizeEvent* Event) override
-    {
-        UpdateScrollBars();
-        TSurface::resizeEvent(Event);
-    }
-
-    void wheelEvent(QWheelEvent* Event) override
-    {
-        QPoint Delta = Event->angleDelta();
-        bool Across = std::abs(Delta.x()) > std::abs(Delta.y()) || !VertShown_;
-        QScrollBar* Bar = Across ? HorzBar_ : VertBar_;
-        if (Bar && Bar->maximum() > 0)
-            QCoreApplication::sendEvent(Bar, Event);
-        else
-            Event->ignore();
-    }
-
-    // The keyboard reaches every control, so the one it moves to is
-    // scrolled into view.
-    bool focusNextPrevChild(bool Next) override
-    {
-        bool Moved = TSurface::focusNextPrevChild(Next);
-        if (Moved)
-            ScrollIntoView(TWinControl::FromWidget(focusWidget()));
-        return Moved;
+        return TScrollArea::event(Event);
     }
 
     // Another X client may destroy the window outright instead of asking it
@@ -131,7 +239,7 @@ protected:
                 && static_cast<const xcb_destroy_notify_event_t*>(Message)->window == internalWinId())
                 Ended();
         }
-        return TSurface::nativeEvent(Type, Message, Result);
+        return TScrollArea::nativeEvent(Type, Message, Result);
     }
 
     void closeEvent(QCloseEvent* Event) override
@@ -142,86 +250,6 @@ protected:
         }
         Event->accept();
         Ended();
-    }
-
-private:
-    // Right and bottom of the controls that are not aligned, with room for
-    // the aligned ones along the top and bottom edges: the size the client
-    // area must show.
-    TPoint ControlsExtent() const
-    {
-        TPoint Extent;
-        int Edges = 0;
-        for (int I = 0; I < Form_->ControlCount(); ++I) {
-            TControl* C = Form_->Controls(I);
-            if (!C->Visible())
-                continue;
-            if (C->Align() == alTop || C->Align() == alBottom)
-                Edges += C->Height();
-            else if (C->Align() == alNone) {
-                Extent.X = std::max(Extent.X, C->BoundsRect().Right);
-                Extent.Y = std::max(Extent.Y, C->BoundsRect().Bottom);
-            }
-        }
-        Extent.Y += Edges;
-        return Extent;
-    }
-
-    // The bars are made when first needed, so a window its layout fits has
-    // no widget more than it always had.
-    void PlaceBar(QScrollBar*& Bar, Qt::Orientation Orientation, bool Shown, int Range, int Page, const QRect& Place)
-    {
-        if (!Bar) {
-            if (!Shown)
-                return;
-            Bar = new QScrollBar(Orientation, this);
-            Bar->setFocusPolicy(Qt::NoFocus);
-            Bar->setSingleStep(20);
-            connect(Bar, &QScrollBar::valueChanged, this, [this] { ScrollToBars(); });
-        }
-        QSignalBlocker Block(Bar);
-        Bar->setRange(0, Shown ? Range : 0);
-        Bar->setPageStep(std::max(1, Page));
-        Bar->setGeometry(Place);
-        Bar->setVisible(Shown);
-        // Above the controls, which may be scrolled beneath it.
-        if (Shown)
-            Bar->raise();
-    }
-
-    static int Value(const QScrollBar* Bar) { return Bar ? Bar->value() : 0; }
-
-    void ScrollToBars()
-    {
-        Form_->SetScrollOrigin({ Value(HorzBar_), Value(VertBar_) });
-    }
-
-    void ScrollIntoView(TWinControl* Control)
-    {
-        if (!Control || Control->Parent() != Form_ || Control->Align() != alNone)
-            return;
-        ScrollIntoView(Control->BoundsRect());
-    }
-
-public:
-    // Scrolls the least that shows the client rectangle R, its top left
-    // corner first where not all of it fits.
-    void ScrollIntoView(const TRect& R)
-    {
-        TPoint Origin = Form_->ScrollOrigin();
-        int Below = 0;
-        for (int I = 0; I < Form_->ControlCount(); ++I)
-            if (Form_->Controls(I)->Align() == alBottom && Form_->Controls(I)->Visible())
-                Below += Form_->Controls(I)->Height();
-        auto Fit = [](int From, int Low, int High, int Visible) {
-            if (High > From + Visible)
-                From = High - Visible;
-            return std::min(From, Low);
-        };
-        if (HorzBar_)
-            HorzBar_->setValue(Fit(Origin.X, R.Left, R.Right, VisibleWidth()));
-        if (VertBar_)
-            VertBar_->setValue(Fit(Origin.Y, R.Top, R.Bottom, VisibleHeight() - Below));
     }
 
 private:
@@ -245,16 +273,10 @@ private:
     }
 
     TForm* Form_;
-    QScrollBar* HorzBar_ = nullptr;
-    QScrollBar* VertBar_ = nullptr;
-    int BarExtent_ = 0;
-    bool HorzShown_ = false;
-    bool VertShown_ = false;
-    bool Updating_ = false;
 };
 
 TForm::TForm(TComponent* AOwner)
-    : TCustomControl(AOwner, new TWindow(this))
+    : TScrollingWinControl(AOwner, new TWindow(this))
 {
     Handle()->setAttribute(Qt::WA_QuitOnClose, false);
     Font()->SetColor(clWindowText);
@@ -326,26 +348,6 @@ void TForm::SetClientHeight(int Value)
     ApplyNormalGeometry();
 }
 
-int TForm::ClientWidth() const
-{
-    return static_cast<TWindow*>(Handle())->VisibleWidth();
-}
-
-int TForm::ClientHeight() const
-{
-    return static_cast<TWindow*>(Handle())->VisibleHeight();
-}
-
-void TForm::ShowRect(const TRect& Rect)
-{
-    static_cast<TWindow*>(Handle())->ScrollIntoView(Rect);
-}
-
-void TForm::ControlsChanged()
-{
-    static_cast<TWindow*>(Handle())->UpdateScrollBars();
-}
-
 void TForm::ApplyNormalGeometry()
 {
     // Without a client size of its own the window keeps the usual frame of
@@ -355,7 +357,7 @@ void TForm::ApplyNormalGeometry()
     Handle()->move(Left(), Top());
     Handle()->resize(W, H);
     // A hidden window hears of its new size only when it is shown.
-    static_cast<TWindow*>(Handle())->UpdateScrollBars();
+    LayOutHidden();
 }
 
 void TForm::Show()

@@ -12,12 +12,42 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;
 
+// A custom control whose window shows part of a client area that may be
+// larger: while the controls do not fit, scroll bars along its right and
+// bottom edges bring the rest into sight. The controls keep their places in
+// the client area however it is scrolled; those aligned to the top or bottom
+// lie outside what scrolls, along the edges of the visible part, in its
+// coordinates. Aligned controls here are windowed ones.
+class TScrollingWinControl : public TCustomControl {
+public:
+    // The visible part of the client area, with the aligned controls.
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    QWidget* ClientHandle() const override;
+    // The client point at the top left corner of what is in sight.
+    TPoint ScrollOrigin() const;
+    // Scrolls the least that brings the client rectangle into sight, its
+    // top left corner first where not all of it fits.
+    void ScrollInView(const TRect& Rect);
+    void Realign() override;
+
+protected:
+    class TScrollArea;
+    TScrollingWinControl(TComponent* AOwner, TScrollArea* Window);
+    ~TScrollingWinControl() override;
+    QWidget* ChildParentHandle(const TControl& Child) const override;
+    void ControlsChanged() override;
+    void ShowRect(const TRect& Rect) override { ScrollInView(Rect); }
+    // Lays out what Qt has not yet, for a window that is not shown.
+    void LayOutHidden();
+
+private:
+    TScrollArea* Area() const;
+};
+
 // A top-level window. Left, Top, Width and Height are its outer place and size
-// in the normal state; the client area holds the controls. A client area
-// smaller than the controls' extent scrolls, with scroll bars along its right
-// and bottom edges; the aligned controls keep to the edges of what is
-// visible.
-class TForm : public TCustomControl {
+// in the normal state; the client area holds the controls.
+class TForm : public TScrollingWinControl {
 public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
@@ -29,8 +59,6 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void SetClientWidth(int Value);
     void SetClientHeight(int Value);
-    int ClientWidth() const override;
-    int ClientHeight() const override;
 
     // Shows the window as its WindowState says and focuses the first control
     // in tab order.
@@ -49,10 +77,6 @@ public:
 
     TNotifyEvent OnActivate;
     TCloseQueryEvent OnCloseQuery;
-
-protected:
-    void ControlsChanged() override;
-    void ShowRect(const TRect& Rect) override;
 
 private:
     class TWindow;

@@ -7,10 +7,9 @@ class QPainter;
 
 // What a surface widget hands on to the control it stands for: its paint,
 // its mouse input, its size and the keys of its graphic controls' stop, in
-// the surface's own coordinates (a scrolled control shows its client area
-// from its scroll origin on). The surface
-// knows no more of controls than this, so controls build on it and not both
-// ways.
+// the surface's own coordinates, which are the client area's: a control that
+// scrolls moves the whole surface. The surface knows no more of controls than
+// this, so controls build on it and not both ways.
 // The names are the surface's own, so that a program's handler called, say,
 // MouseMove hides none of them.
 class TSurfaceClient {

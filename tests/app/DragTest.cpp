@@ -2,6 +2,7 @@
 
 #include "platform/DragDrop.h"
 
+#include <QAbstractScrollArea>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -287,7 +288,7 @@ TEST_F(Drag, ADoubleClickStartsADragToo)
             return false;
         }
     } Seen;
-    Form->Handle()->installEventFilter(&Seen);
+    Form->ClientHandle()->installEventFilter(&Seen);
     Press(Centre(3));
     Release(50);
     Press(Centre(3));
@@ -296,7 +297,7 @@ TEST_F(Drag, ADoubleClickStartsADragToo)
     MoveTo({ Centre(3).X + 40, Centre(3).Y + 30 });
     Release();
     EXPECT_EQ(Nozzle(3)->BoundsRect(), Bounds(496 + 40, 352 + 30, 24, 24));
-    Form->Handle()->removeEventFilter(&Seen);
+    Form->ClientHandle()->removeEventFilter(&Seen);
 }
 
 TEST_F(Drag, ADropMovesTheNozzleByTheMouseDisplacement)
@@ -679,13 +680,16 @@ protected:
         ScrollTo({ 100, 150 });
     }
 
+    // The window's own bars, which its scroll area keeps.
     QScrollBar* Bar(Qt::Orientation Orientation) const
     {
-        for (auto* B : Form->Handle()->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
-            if (B->orientation() == Orientation)
-                return B;
-        return nullptr;
+        auto* Area = qobject_cast<QAbstractScrollArea*>(Form->Handle());
+        if (!Area)
+            return nullptr;
+        return Orientation == Qt::Horizontal ? Area->horizontalScrollBar() : Area->verticalScrollBar();
     }
+    // Where the bar lies in the window.
+    QRect InWindow(QScrollBar* B) const { return QRect(B->mapTo(Form->Handle(), QPoint(0, 0)), B->size()); }
     void ScrollTo(TPoint Origin)
     {
         Bar(Qt::Horizontal)->setValue(Origin.X);
@@ -697,7 +701,7 @@ protected:
 
 TEST_F(DragInAScrolledWindow, TheGrabbedPointLandsUnderTheDropPoint)
 {
-    const QRect VertBar = Bar(Qt::Vertical)->geometry();
+    const QRect VertBar = InWindow(Bar(Qt::Vertical));
     struct TCase {
         const char* What;
         int Id;

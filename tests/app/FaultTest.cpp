@@ -84,14 +84,15 @@ protected:
     TPoint Centre(int Id) const { return { Nozzle(Id)->Left() + 12, Nozzle(Id)->Top() + 12 }; }
 
     // The window reads the pointer where the desktop has it, so it is put
-    // there first; the button reports then go to the window itself.
+    // there first; the button reports then go to the window's client surface
+    // itself.
     void Mouse(QEvent::Type Type, TPoint Client, Qt::MouseButtons Buttons)
     {
-        QPoint Global = Form->Handle()->mapToGlobal(QPoint(Client.X, Client.Y));
+        QPoint Global = Form->ClientHandle()->mapToGlobal(QPoint(Client.X, Client.Y));
         QCursor::setPos(Global);
         QMouseEvent Event(Type, QPointF(Client.X, Client.Y), QPointF(Global),
             Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(Form->Handle(), &Event);
+        QCoreApplication::sendEvent(Form->ClientHandle(), &Event);
     }
     void Press(TPoint Client) { Mouse(QEvent::MouseButtonPress, Client, Qt::LeftButton); }
     void MoveTo(TPoint Client) { Mouse(QEvent::MouseMove, Client, Qt::LeftButton); }

@@ -1,7 +1,11 @@
 #include "MainWindow.h"
 
 #include <QAccessible>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWindow>
@@ -24,13 +28,16 @@ protected:
         ASSERT_EQ(Form->Handle()->size(), Size);
     }
 
+    // The window's own bars, which its scroll area keeps.
     QScrollBar* Bar(Qt::Orientation Orientation) const
     {
-        for (auto* B : Form->Handle()->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
-            if (B->orientation() == Orientation)
-                return B;
-        return nullptr;
+        auto* Area = qobject_cast<QAbstractScrollArea*>(Form->Handle());
+        if (!Area)
+            return nullptr;
+        return Orientation == Qt::Horizontal ? Area->horizontalScrollBar() : Area->verticalScrollBar();
     }
+    // Where the bar lies in the window.
+    QRect InWindow(QScrollBar* B) const { return QRect(B->mapTo(Form->Handle(), QPoint(0, 0)), B->size()); }
     bool Shown(Qt::Orientation Orientation) const
     {
         QScrollBar* B = Bar(Orientation);
@@ -53,8 +60,8 @@ protected:
     }
 
     // The window shows the control's point: the control itself (a windowed
-    // one) or the bare client surface (a graphic one) is there, not a scroll
-    // bar, the footer or nothing.
+    // one) or the client surface (a graphic one) is there, not a scroll bar,
+    // the footer or nothing.
     bool InSight(TControl* Control, const std::vector<TPoint>& Points) const
     {
         for (TPoint Point : Points) {
@@ -63,7 +70,7 @@ protected:
             if (!Form->Handle()->rect().contains(P))
                 return false;
             auto* Windowed = dynamic_cast<TWinControl*>(Control);
-            if (Windowed ? TWinControl::FromWidget(Under) != Windowed : Under != nullptr)
+            if (Windowed ? TWinControl::FromWidget(Under) != Windowed : Under != Form->ClientHandle())
                 return false;
         }
         return true;
@@ -95,8 +102,8 @@ protected:
     void CheckFooterOnTheBottomEdge()
     {
         const QRect Footer = Form->StaticText1->Handle()->geometry();
-        const int Right = Shown(Qt::Vertical) ? Bar(Qt::Vertical)->x() : Form->Handle()->width();
-        const int Bottom = Shown(Qt::Horizontal) ? Bar(Qt::Horizontal)->y() : Form->Handle()->height();
+        const int Right = Shown(Qt::Vertical) ? InWindow(Bar(Qt::Vertical)).x() : Form->Handle()->width();
+        const int Bottom = Shown(Qt::Horizontal) ? InWindow(Bar(Qt::Horizontal)).y() : Form->Handle()->height();
         EXPECT_EQ(Footer, QRect(0, Bottom - 20, Right, 20));
     }
 };
@@ -161,11 +168,20 @@ TEST_F(ScrolledWindow, TheWheelScrollsDownAndAcrossAndTabBringsTheFocusIntoSight
 {
     ResizeTo({ 640, 461 });
     QWindow* Window = Form->Handle()->windowHandle();
+    // To the widget under the pointer, and on to its parents until one takes
+    // it, as Qt hands on a wheel turned on the desktop.
     auto Wheel = [&](QPoint Delta) {
-        QPointF Local(100, 100);
-        QWheelEvent Event(Local, Window->mapToGlobal(Local), {}, Delta, Qt::NoButton, Qt::NoModifier,
-            Qt::NoScrollPhase, false);
-        QApplication::sendEvent(Form->Handle(), &Event);
+        const QPoint At(100, 100);
+        QWidget* Under = Form->Handle()->childAt(At);
+        ASSERT_EQ(Under, Form->ClientHandle());
+        for (QWidget* W = Under; W; W = W->isWindow() ? nullptr : W->parentWidget()) {
+            QPointF Local = W->mapFrom(Form->Handle(), At);
+            QWheelEvent Event(Local, Window->mapToGlobal(QPointF(At)), {}, Delta, Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QApplication::sendEvent(W, &Event);
+            if (Event.isAccepted())
+                return;
+        }
     };
     Wheel({ 0, -120 });
     EXPECT_GT(Form->ScrollOrigin().Y, 0);
@@ -221,6 +237,33 @@ TEST_F(ScrolledWindow, AWindowThatHoldsItsLayoutShowsNoScrollBarsAndLooksAsBefor
     }
 }
 
+TEST_F(ScrolledWindow, TheCornerBetweenTheBarsIsPaintedAsTheScrollAreaPaintsIt)
+{
+    // Unscrolled at this size, the text box lies under the corner: it is
+    // not to show through.
+    ResizeTo({ 900, 500 });
+    ASSERT_TRUE(Shown(Qt::Horizontal));
+    ASSERT_TRUE(Shown(Qt::Vertical));
+    const QRect Corner(QPoint(InWindow(Bar(Qt::Vertical)).x(), InWindow(Bar(Qt::Horizontal)).y()),
+        QPoint(Form->Handle()->width() - 1, Form->Handle()->height() - 1));
+    ASSERT_FALSE(Corner.isEmpty());
+    ASSERT_TRUE(Form->Memo1->BoundsRect().Contains({ Corner.left(), Corner.top() }));
+
+    QWidget* Window = Form->Handle();
+    QImage Want(Corner.size(), QImage::Format_RGB32);
+    Want.fill(Window->palette().color(QPalette::Window));
+    {
+        QPainter Painter(&Want);
+        QStyleOption Option;
+        Option.initFrom(Window);
+        Option.rect = QRect(QPoint(0, 0), Corner.size());
+        Window->style()->drawPrimitive(QStyle::PE_PanelScrollAreaCorner, &Option, &Painter, Window);
+    }
+    const QImage Shown = Grab(*Form).copy(Corner);
+    EXPECT_NE(Hex(PixelAt(Shown, 0, 0)), Hex(Rgb(Form->Memo1->Color())));
+    EXPECT_TRUE(Shown == Want);
+}
+
 TEST_F(ScrolledWindow, AScreenReaderFindsTheControlsWhereTheScrolledWindowShowsThem)
 {
     ResizeTo({ 500, 400 });
@@ -233,7 +276,7 @@ TEST_F(ScrolledWindow, AScreenReaderFindsTheControlsWhereTheScrolledWindowShowsT
     EXPECT_EQ(Three->text(QAccessible::Name), "Nozzle 3");
     EXPECT_EQ(Three->rect(), QRect(Corner, QSize(24, 24)));
     // The vertical bar lies over the picture; it is what is found there.
-    const QPoint OnBar = Form->Handle()->mapToGlobal(Bar(Qt::Vertical)->geometry().center());
+    const QPoint OnBar = Form->Handle()->mapToGlobal(InWindow(Bar(Qt::Vertical)).center());
     QAccessibleInterface* Found = Window->childAt(OnBar.x(), OnBar.y());
     ASSERT_NE(Found, nullptr);
     EXPECT_EQ(Found->object(), Bar(Qt::Vertical));

@@ -10,7 +10,6 @@ Here="$(dirname "${BASH_SOURCE[0]}")"
 source "$Here/lib.sh"
 source "$Here/keys_lib.sh"
 
-Title='^Jettora  Version 2\.0$'
 
 keys_send() {
     xdotool key "$@"

@@ -17,6 +17,7 @@
 #   e2e_shot NAME.png                   screenshot of the whole screen
 #   e2e_pixel NAME.png X Y              prints R,G,B
 #   e2e_pixels NAME.png X Y W H         prints R,G,B for each pixel, row by row
+#   e2e_points NAME X Y [X Y...]        sets Pixels to the points' R,G,B
 #   e2e_color_near R,G,B R,G,B [TOL]    succeeds when no channel differs by more
 #   e2e_expect_pixel NAME.png X Y R,G,B [TOL]
 #   read -r X Y < <(e2e_client_origin WID)
@@ -67,6 +68,25 @@ E2E_APP_ERR="$E2E_TMP/app.stderr.log"
 # Functions of sourced helpers that stop what they started, run after the
 # program is stopped.
 E2E_CLEANUPS=()
+
+# e2e_points FILE X Y [X Y...]: sets Pixels to the colours of the points,
+# as R,G,B, read in one pass.
+Pixels=()
+e2e_points() {
+    local File Format="" Hex I
+    File="$(e2e_path "$1")"
+    shift
+    while (($# >= 2)); do
+        Format+="%[hex:p{$1,$2}] "
+        shift 2
+    done
+    Hex="$(convert "$File" -depth 8 -format "$Format" info:-)" || e2e_fail "cannot read pixels of $File"
+    read -r -a Hex <<<"$Hex"
+    Pixels=()
+    for I in "${!Hex[@]}"; do
+        Pixels+=("$((16#${Hex[I]:0:2})),$((16#${Hex[I]:2:2})),$((16#${Hex[I]:4:2}))")
+    done
+}
 
 e2e_log() {
     echo "e2e: $*" >&2

@@ -73,7 +73,6 @@ FocusedSwitchSpeech='Nozzle 1 (firing|idle), average [0-9]'
 # loaded machine.
 CycleSeconds=3
 
-Title='^Jettora  Version 2\.0$'
 OX=0
 OY=0
 Wid=""

@@ -9,7 +9,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/sway.sh"
 
-Title='Jettora  Version 2.0'
 Variable=QT_WAYLAND_CLIENT_BUFFER_INTEGRATION
 
 # An opener that notes what it was given of the variable.
@@ -34,7 +33,7 @@ expect_no_gl() {
 
 on_sway() {
     e2e_running "$E2E_APP_PID" || e2e_fail "the program exited before its window showed"
-    read -r X Y W H Name < <(e2e_sway_window "$E2E_APP_PID") && [[ "$Name" == "$Title" ]]
+    read -r X Y W H Name < <(e2e_sway_window "$E2E_APP_PID") && [[ "$Name" == "$TitleText" ]]
 }
 
 close_on_sway() {
@@ -72,7 +71,7 @@ e2e_log "Wayland: the user's own integration kept, and Qt's warning about it sho
 # X11, here inside the Wayland session, as Xwayland would be.
 e2e_start_x
 e2e_start_app QT_QPA_PLATFORM=xcb
-Wid="$(e2e_wait_window "^${Title//./\\.}\$")"
+Wid="$(e2e_wait_window "$Title")"
 e2e_poll "$E2E_TIMEOUT" e2e_maximised "$Wid" || e2e_fail "the window is not maximised on X11"
 expect_no_gl "on X11"
 timeout 10 xdotool windowactivate --sync "$Wid" || e2e_fail "cannot activate the window"

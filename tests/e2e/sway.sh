@@ -133,19 +133,6 @@ e2e_wl_shot() {
 }
 
 # e2e_wl_pixels FILE X Y [X Y...]: reads all the pixels in one pass.
-Pixels=()
 e2e_wl_pixels() {
-    local File Format="" Hex I
-    File="$(e2e_path "$1")"
-    shift
-    while (($# >= 2)); do
-        Format+="%[hex:p{$1,$2}] "
-        shift 2
-    done
-    Hex="$(convert "$File" -depth 8 -format "$Format" info:-)" || e2e_fail "cannot read pixels of $File"
-    read -r -a Hex <<<"$Hex"
-    Pixels=()
-    for I in "${!Hex[@]}"; do
-        Pixels+=("$((16#${Hex[I]:0:2})),$((16#${Hex[I]:2:2})),$((16#${Hex[I]:4:2}))")
-    done
+    e2e_points "$@"
 }

@@ -108,7 +108,17 @@ TEST_F(AccessibleSurface, ChildrenComeTopmostFirstTheWidgetsAboveThePaintedContr
         EXPECT_EQ(C->text(QAccessible::Name), Want[I].first);
         EXPECT_EQ(C->role(), Want[I].second);
         EXPECT_EQ(S->indexOfChild(C), I);
-        EXPECT_EQ(C->parent(), S);
+        // A widget's own interface, which is Qt's, names the widget it lies
+        // on: the client surface the window scrolls, which holds it too and
+        // names the window.
+        if (QAccessibleInterface* P = C->parent(); C->object() && P != S) {
+            ASSERT_NE(P, nullptr);
+            EXPECT_EQ(P->object(), Form.ClientHandle());
+            EXPECT_EQ(P->parent(), S);
+            EXPECT_GE(P->indexOfChild(C), 0);
+        } else {
+            EXPECT_EQ(C->parent(), S);
+        }
         EXPECT_EQ(S->child(I), C) << "a control keeps one interface, so a screen reader can follow it";
     }
     EXPECT_EQ(S->child(-1), nullptr);

@@ -174,9 +174,9 @@ TEST_F(Surface, MouseMoveReachesTheControlUnderItWithKeysAndButtonsHeld)
         { { 100, 90 }, Qt::NoButton, Qt::NoModifier, &Form, 0, { 100, 90 } },
     };
     for (const auto& C : Cases) {
-        QMouseEvent Move(QEvent::MouseMove, QPointF(C.At), QPointF(Form.Handle()->mapToGlobal(C.At)), Qt::NoButton,
-            C.Buttons, C.Keys);
-        QApplication::sendEvent(Form.Handle(), &Move);
+        QMouseEvent Move(QEvent::MouseMove, QPointF(C.At), QPointF(Form.ClientHandle()->mapToGlobal(C.At)),
+            Qt::NoButton, C.Buttons, C.Keys);
+        QApplication::sendEvent(Form.ClientHandle(), &Move);
         EXPECT_EQ(Seen.Sender, C.Sender) << C.At.x();
         EXPECT_EQ(Seen.Shift, C.Shift) << C.At.x();
         EXPECT_EQ(Seen.At, C.Local) << C.At.x();
