@@ -77,7 +77,7 @@ TStartup CreateAndShowMainWindow(TPaintWatch& Watch)
     Watch.Painting = [&](QWidget* Widget, const QRegion& Region) {
         if (Times.PaintBegun == 0)
             Times.PaintBegun = WallSeconds() - Start;
-        if (Widget != Form.Handle() || !NozzlesBuilt(Form))
+        if (Widget != Form.ClientHandle() || !NozzlesBuilt(Form))
             return;
         bool AllNozzles = true;
         for (int Id = 1; Id <= 10; ++Id) {
@@ -180,7 +180,7 @@ int CycleChild(int& Argc, char** Argv)
     TPaintWatch Watch;
     CreateAndShowMainWindow(Watch);
     TForm1& Form = *Form1;
-    auto* Surface = dynamic_cast<TSurface*>(Form.Handle());
+    auto* Surface = dynamic_cast<TSurface*>(Form.ClientHandle());
     if (!Surface) {
         std::fprintf(stderr, "jettora_bench: the window has no surface\n");
         return 2;
