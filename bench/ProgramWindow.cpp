@@ -168,6 +168,11 @@ int StartupChild(int& Argc, char** Argv)
                 "activated_ms=%.3f\n",
         Times.Complete * 1000, PeakResidentKb(), Times.Created * 1000, Times.Shown * 1000, Times.PaintBegun * 1000,
         Times.FirstPaint * 1000, Times.Activated * 1000);
+    // Closed as the program's window is, before it goes: Qt 6.4's Wayland
+    // plugin can trip over a window destroyed while still shown, its frame
+    // just painted.
+    Form1->Close();
+    QCoreApplication::processEvents();
     return 0;
 }
 
