@@ -28,13 +28,7 @@ first_paint() {
     e2e_maximised "$Wid" || return 1
     read -r X Y < <(e2e_client_origin "$Wid")
     read -r W H < <(e2e_window_size "$Wid")
-    keys_look
-    local Items=() I
-    for I in {1..10}; do
-        Items+=(nozzle@$I)
-    done
-    keys_seen "${Items[@]}" ring@1
-    [[ "$Seen" == "$(printf 'nozzle@%d:1 ' {1..10})ring@1:none" ]]
+    keys_untouched
 }
 
 e2e_start_x

@@ -53,6 +53,18 @@ EOF
     chmod +x "$KeysBin/xdg-open"
 }
 
+# keys_untouched: a fresh screenshot shows all ten nozzles at home and no
+# ring; Seen says what it shows.
+keys_untouched() {
+    keys_look
+    local Items=() I
+    for I in {1..10}; do
+        Items+=(nozzle@$I)
+    done
+    keys_seen "${Items[@]}" ring@1
+    [[ "$Seen" == "$(printf 'nozzle@%d:1 ' {1..10})ring@1:none" ]]
+}
+
 # keys_look: a fresh screenshot in Shot.
 keys_look() {
     KeysShots=$((KeysShots + 1))

@@ -160,13 +160,7 @@ keys_shot() {
 
 keys_at_home() {
     placed || return 1
-    keys_look
-    local Items=() I
-    for I in {1..10}; do
-        Items+=(nozzle@$I)
-    done
-    keys_seen "${Items[@]}" ring@1
-    [[ "$Seen" == "$(printf 'nozzle@%d:1 ' {1..10})ring@1:none" ]] \
+    keys_untouched \
         || { Why="the new window shows \"$Seen\", not ten nozzles at home and no ring"; return 1; }
 }
 
