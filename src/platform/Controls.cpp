@@ -568,19 +568,21 @@ void TCustomControl::UpdateGraphicsStop()
         }
 }
 
+std::vector<TGraphicControl*> TCustomControl::GraphicStops() const
+{
+    std::vector<TGraphicControl*> Stops;
+    for (int I = 0; I < ControlCount(); ++I)
+        if (auto* G = dynamic_cast<TGraphicControl*>(Controls(I)); G && G->TabStop() && G->Visible() && G->Enabled())
+            Stops.push_back(G);
+    return Stops;
+}
+
 TGraphicControl* TCustomControl::FocusedGraphic() const
 {
-    TGraphicControl* First = nullptr;
-    for (int I = 0; I < ControlCount(); ++I) {
-        auto* G = dynamic_cast<TGraphicControl*>(Controls(I));
-        if (!G || !G->TabStop() || !G->Visible() || !G->Enabled())
-            continue;
-        if (G == FocusedGraphic_)
-            return G;
-        if (!First)
-            First = G;
-    }
-    return First;
+    const std::vector<TGraphicControl*> Stops = GraphicStops();
+    if (std::find(Stops.begin(), Stops.end(), FocusedGraphic_) != Stops.end())
+        return FocusedGraphic_;
+    return Stops.empty() ? nullptr : Stops.front();
 }
 
 bool TCustomControl::GraphicsFocused() const
@@ -626,10 +628,7 @@ void TCustomControl::GraphicsFocusChanged(bool Focused)
 
 bool TCustomControl::GraphicsKey(TKeyCode Key, TShiftState)
 {
-    std::vector<TGraphicControl*> Stops;
-    for (int I = 0; I < ControlCount(); ++I)
-        if (auto* G = dynamic_cast<TGraphicControl*>(Controls(I)); G && G->TabStop() && G->Visible() && G->Enabled())
-            Stops.push_back(G);
+    const std::vector<TGraphicControl*> Stops = GraphicStops();
     TGraphicControl* Focus = FocusedGraphic();
     if (Stops.empty() || !Focus)
         return false;

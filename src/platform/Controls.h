@@ -383,6 +383,8 @@ private:
     QWidget* GraphicsStop() const;
     void UpdateGraphicsStop();
     void FocusGraphic(TGraphicControl* Control);
+    // The graphic controls the stop goes through, in the order they joined.
+    std::vector<TGraphicControl*> GraphicStops() const;
     void PaintFocus(QPainter& Painter, const TRect& Rect);
 
     TColor Color_ = clBtnFace;
