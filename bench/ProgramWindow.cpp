@@ -1,5 +1,6 @@
 #include "ProgramWindow.h"
 
+#include "LayerProbe.h"
 #include "Measure.h"
 #include "Surface.h"
 #include "UMainForm.h"
@@ -201,20 +202,18 @@ int CycleChild(int& Argc, char** Argv)
     };
     // One step: Act, then the repaint it caused, until it is on screen.
     auto Measure = [&](TSample& Sample, auto Act) {
-        Surface->TakePaintedPixels();
         Watch.TakePixels(Surface);
         Watch.TakeRestPixels();
-        Form.TakeInvalidated();
+        TLayerProbe::TakeInvalidated(Form);
         SettledCpu = 0;
         const double Cpu = CpuSeconds();
         Act();
         const double ActCpu = CpuSeconds();
         RunEventLoopFor(0.05);
         Sample.CpuMs.push_back(((SettledCpu > 0 ? SettledCpu : ActCpu) - Cpu) * 1000);
-        Sample.Pixels.push_back(static_cast<double>(Surface->TakePaintedPixels()));
-        Watch.TakePixels(Surface);
+        Sample.Pixels.push_back(static_cast<double>(Watch.TakePixels(Surface)));
         Sample.OtherPixels.push_back(static_cast<double>(Watch.TakeRestPixels()));
-        Sample.Marked.push_back(static_cast<double>(Area(Form.TakeInvalidated())));
+        Sample.Marked.push_back(static_cast<double>(Area(TLayerProbe::TakeInvalidated(Form))));
     };
     TSample Cycle, Full;
     for (int I = 0; I < Rounds; ++I) {

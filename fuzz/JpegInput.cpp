@@ -1,4 +1,5 @@
 #include "FuzzInputs.h"
+#include "LayerProbe.h"
 
 #include "platform/Graphics.h"
 #include "platform/Jpeg.h"
@@ -38,7 +39,7 @@ TFuzzResult DecodeAndDrawJpeg(const std::uint8_t* Data, std::size_t Size)
     } catch (const EJPEGError&) {
     }
     if (Result.Accepted) {
-        if (Picture.Bitmap().width() != Picture.Width() || Picture.Bitmap().height() != Picture.Height())
+        if (TLayerProbe::Bitmap(Picture).width() != Picture.Width() || TLayerProbe::Bitmap(Picture).height() != Picture.Height())
             Fault("the decoded picture is not of the size its header gave");
         if (!Picture.Error().empty())
             Fault("a decoded picture keeps an error");
@@ -63,7 +64,7 @@ TFuzzResult DecodeAndDrawJpeg(const std::uint8_t* Data, std::size_t Size)
         Canvas.StretchDraw(Bounds(0, 0, 28, 20), &Picture);
         Canvas.Unbind();
     }
-    if (Picture.DecodeCount() != 1)
+    if (TLayerProbe::DecodeCount(Picture) != 1)
         Fault("the picture was decoded more than once");
     if (!Result.Accepted && !Untouched(Target))
         Fault("a picture that failed to decode drew something");

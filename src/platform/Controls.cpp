@@ -443,12 +443,6 @@ void TWinControl::Invalidate()
         InvalidateRect(Bounds(0, 0, Client->width(), Client->height()));
 }
 
-std::vector<TRect> TWinControl::TakeInvalidated()
-{
-    RecordInvalidated_ = true;
-    return std::exchange(Invalidated_, {});
-}
-
 void TWinControl::Realign()
 {
     TRect Client = Bounds(0, 0, ClientWidth(), ClientHeight());

@@ -303,11 +303,6 @@ public:
     // area.
     virtual void Realign();
 
-    // For tests and measurements only.
-    // The rectangles marked since the last call; marking is recorded only
-    // from the first call on.
-    std::vector<TRect> TakeInvalidated();
-
 protected:
     // Takes ownership of the widget that stands for this control.
     void SetHandle(QWidget* Widget);
@@ -326,6 +321,8 @@ protected:
 
 private:
     friend class TControl;
+    // Reads what was marked, for tests and measurements (tests/support).
+    friend class TLayerProbe;
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
 

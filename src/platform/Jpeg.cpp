@@ -206,9 +206,3 @@ void TJPEGImage::Draw(TCanvas& Canvas, const TRect& Rect)
     if (Bitmap_)
         Canvas.DrawImage(Rect, *Bitmap_);
 }
-
-const QImage& TJPEGImage::Bitmap() const
-{
-    static const QImage None;
-    return Bitmap_ ? *Bitmap_ : None;
-}

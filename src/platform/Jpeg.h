@@ -41,19 +41,20 @@ public:
     // not a whole, readable JPEG picture, now and on every later call.
     void Decode();
     bool Decoded() const { return Bitmap_ != nullptr; }
-    // Decodes tried since the bytes were loaded, failed ones included.
-    int DecodeCount() const { return DecodeCount_; }
     const std::string& Error() const { return Error_; }
     bool Progressive() const { return Progressive_; }
-    // The decoded picture; a null image until decoded.
-    const QImage& Bitmap() const;
 
 private:
+    // Reads the decoded picture and the decodes tried, for tests and
+    // measurements (tests/support).
+    friend class TLayerProbe;
+
     std::vector<unsigned char> Bytes_;
     int Width_ = 0;
     int Height_ = 0;
     bool Progressive_ = false;
     std::unique_ptr<QImage> Bitmap_;
+    // Decodes tried since the bytes were loaded, failed ones included.
     int DecodeCount_ = 0;
     std::string Error_;
 };

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <utility>
 
 // Takes the focus for the surface's graphic controls, which have no widget
 // to take it: a widget of one pixel in the corner that shows nothing and lets
@@ -66,16 +65,9 @@ TSurface::~TSurface()
     delete GraphicsStop_;
 }
 
-qint64 TSurface::TakePaintedPixels()
-{
-    return std::exchange(PaintedPixels_, 0);
-}
-
 void TSurface::paintEvent(QPaintEvent* Event)
 {
     QPainter Painter(this);
-    for (const QRect& R : Event->region())
-        PaintedPixels_ += static_cast<qint64>(R.width()) * R.height();
     Client_->PaintSurface(Painter, FromQRect(Event->rect()));
 }
 

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "LayerProbe.h"
 
 #include "platform/DragDrop.h"
 #include "platform/Jpeg.h"
@@ -235,7 +236,7 @@ TEST_F(Fault, APictureThatCannotBeDecodedLeavesTheWindowWorkingWithAnEmptyPictur
     EXPECT_EQ(Average(), "Avg. Nbr. On:  1.00");
     Shot = Grab(*Form);
     EXPECT_EQ(Hex(PixelAt(Shot, Centre(1).X - 9, Centre(1).Y)), Hex(Rgb(clBlue)));
-    EXPECT_EQ(Picture->DecodeCount(), 1) << "a picture that failed is not tried again at every paint";
+    EXPECT_EQ(TLayerProbe::DecodeCount(*Picture), 1) << "a picture that failed is not tried again at every paint";
 }
 
 TEST_F(Fault, TheFooterWithNoDesktopHandlerInstalledIsSilentAndTheWindowGoesOn)

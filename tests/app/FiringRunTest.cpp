@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "LayerProbe.h"
 
 #include "platform/SysUtils.h"
 
@@ -274,9 +275,9 @@ TEST_F(FiringRun, ACycleRepaintsOnlyTheSwitchedNozzleAndTheLabel)
 {
     Form->StartBtn->Click();
     QCoreApplication::processEvents();
-    Form->TakeInvalidated();
+    TLayerProbe::TakeInvalidated(*Form);
     WaitOneCycle();
-    std::vector<TRect> Marked = Form->TakeInvalidated();
+    std::vector<TRect> Marked = TLayerProbe::TakeInvalidated(*Form);
     ASSERT_FALSE(Marked.empty());
     TRect Label = Form->AvgLbl->BoundsRect();
     for (const auto& R : Marked) {

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "LayerProbe.h"
 
 #include <QApplication>
 #include <QObject>
@@ -88,7 +89,7 @@ TEST_F(LongRun, AHundredThousandCyclesKeepTheCountTheLabelAndTheWindowInStep)
     }
     EXPECT_EQ(Cycles, 100000);
     EXPECT_EQ(Count(Form), Before);
-    EXPECT_TRUE(Form->TakeInvalidated().empty()) << "marked areas are kept only once asked for";
+    EXPECT_TRUE(TLayerProbe::TakeInvalidated(*Form).empty()) << "marked areas are kept only once asked for";
     // A fair draw of ten switches keeps about half of them on.
     EXPECT_NEAR(static_cast<double>(Sum) / static_cast<double>(Cycles), 5.0, 0.2);
 }

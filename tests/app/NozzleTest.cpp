@@ -1,3 +1,4 @@
+#include "LayerProbe.h"
 #include "Pixels.h"
 #include "UNozzle.h"
 #include "platform/Forms.h"
@@ -277,15 +278,15 @@ TEST(Nozzle, FillColourChangeRepaintsAndTheBoxFollows)
 {
     TPlanForm Form;
     TNozzle* N = TNozzle::CreateFromShape(1, Form.AddTemplate("Shape1", 40, 30));
-    Form.TakeInvalidated();
+    TLayerProbe::TakeInvalidated(Form);
     N->Brush()->SetColor(Tan);
     N->IsOn = true;
     N->SetTag(5);
     N->OnPaint = TNotifyEvent();
-    EXPECT_TRUE(Form.TakeInvalidated().empty());
+    EXPECT_TRUE(TLayerProbe::TakeInvalidated(Form).empty());
 
     N->Brush()->SetColor(clBlue);
-    EXPECT_EQ(Form.TakeInvalidated(), std::vector<TRect> { Bounds(40, 30, 24, 24) });
+    EXPECT_EQ(TLayerProbe::TakeInvalidated(Form), std::vector<TRect> { Bounds(40, 30, 24, 24) });
     QImage Shot = Grab(Form);
     int W = Form.Canvas()->TextWidth("1");
     int X = 40 + (24 - W) / 2;
@@ -348,10 +349,10 @@ TEST(Nozzle, NumberWiderThanItsNozzleIsDrawnWhole)
         };
         TRect OldLeftOverhang { BoxOf().Left, BoxOf().Top, N->Left(), BoxOf().Bottom };
 
-        Form.TakeInvalidated();
+        TLayerProbe::TakeInvalidated(Form);
         C.Change(N);
         TRect Box = BoxOf();
-        EXPECT_TRUE(CoveredBy(Form.TakeInvalidated(), Box)) << C.Name << ": the box is marked";
+        EXPECT_TRUE(CoveredBy(TLayerProbe::TakeInvalidated(Form), Box)) << C.Name << ": the box is marked";
         QCoreApplication::processEvents();
         QImage Shown = OnScreen(Form);
         TRect Square = N->BoundsRect();

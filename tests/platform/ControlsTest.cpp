@@ -1,3 +1,4 @@
+#include "LayerProbe.h"
 #include "Pixels.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
@@ -93,26 +94,26 @@ TEST_F(Surface, PressFindsTopmostVisibleEnabledGraphicControl)
 TEST_F(Surface, RepaintMarksOnlyWhatChanged)
 {
     auto* S = AddShape(10, 10, Tan);
-    Form.TakeInvalidated();
+    TLayerProbe::TakeInvalidated(Form);
 
     S->Brush()->SetColor(Tan);
     S->SetLeft(10);
     S->SetShape(stEllipse);
-    EXPECT_TRUE(Form.TakeInvalidated().empty()) << "a value set to what it is marks nothing";
+    EXPECT_TRUE(TLayerProbe::TakeInvalidated(Form).empty()) << "a value set to what it is marks nothing";
 
     S->Brush()->SetColor(clBlue);
-    EXPECT_EQ(Form.TakeInvalidated(), std::vector<TRect> { Bounds(10, 10, 24, 24) });
+    EXPECT_EQ(TLayerProbe::TakeInvalidated(Form), std::vector<TRect> { Bounds(10, 10, 24, 24) });
 
     S->Pen()->SetColor(clRed);
-    EXPECT_EQ(Form.TakeInvalidated(), std::vector<TRect> { Bounds(10, 10, 24, 24) });
+    EXPECT_EQ(TLayerProbe::TakeInvalidated(Form), std::vector<TRect> { Bounds(10, 10, 24, 24) });
 
     S->SetLeft(50);
-    auto Marked = Form.TakeInvalidated();
+    auto Marked = TLayerProbe::TakeInvalidated(Form);
     EXPECT_TRUE(Covers(Marked, Bounds(10, 10, 24, 24))) << "the old place";
     EXPECT_TRUE(Covers(Marked, Bounds(50, 10, 24, 24))) << "the new place";
 
     S->SetTag(7);
-    EXPECT_TRUE(Form.TakeInvalidated().empty());
+    EXPECT_TRUE(TLayerProbe::TakeInvalidated(Form).empty());
 }
 
 TEST(GraphicsObject, AnnouncesANewValueOnceAndTheSameValueNever)
@@ -195,10 +196,10 @@ TEST_F(Surface, MovedShapeLeavesBackgroundBehind)
 TEST_F(Surface, FreedControlLeavesItsParentAndRepaintsItsPlace)
 {
     auto* S = AddShape(10, 10, clBlue, stRectangle);
-    Form.TakeInvalidated();
+    TLayerProbe::TakeInvalidated(Form);
     delete S;
     EXPECT_EQ(Form.ControlCount(), 0);
-    EXPECT_TRUE(Covers(Form.TakeInvalidated(), Bounds(10, 10, 24, 24)));
+    EXPECT_TRUE(Covers(TLayerProbe::TakeInvalidated(Form), Bounds(10, 10, 24, 24)));
     EXPECT_EQ(Hex(PixelAt(Grab(Form), 20, 20)), Hex(0xFFFFFF));
 }
 
@@ -214,14 +215,14 @@ TEST(Label, AutoSizeFollowsTheCaptionAndKeepsTheLeftEdge)
     EXPECT_EQ(L->Width(), L->Canvas()->TextWidth("Avg. Nbr On: 0.00"));
     int Short = L->Width();
 
-    Form.TakeInvalidated();
+    TLayerProbe::TakeInvalidated(Form);
     L->SetCaption("Avg. Nbr. On: 10.00");
     EXPECT_GT(L->Width(), Short);
     EXPECT_EQ(L->Left(), 664);
-    EXPECT_FALSE(Form.TakeInvalidated().empty());
+    EXPECT_FALSE(TLayerProbe::TakeInvalidated(Form).empty());
 
     L->SetCaption("Avg. Nbr. On: 10.00");
-    EXPECT_TRUE(Form.TakeInvalidated().empty()) << "the same caption marks nothing";
+    EXPECT_TRUE(TLayerProbe::TakeInvalidated(Form).empty()) << "the same caption marks nothing";
 }
 
 TEST(Label, TakesItsParentsFontUntilItHasOneOfItsOwn)

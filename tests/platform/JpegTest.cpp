@@ -1,3 +1,4 @@
+#include "LayerProbe.h"
 #include "Pixels.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
@@ -140,12 +141,12 @@ TEST(JpegFountainPicture, IsA504By479ProgressiveJpeg)
     EXPECT_EQ(Jpeg->Height(), 479);
     EXPECT_TRUE(Jpeg->Progressive());
     EXPECT_FALSE(Jpeg->Decoded()) << "the header alone tells the size";
-    EXPECT_EQ(Jpeg->DecodeCount(), 0);
+    EXPECT_EQ(TLayerProbe::DecodeCount(*Jpeg), 0);
 
     Jpeg->Decode();
     EXPECT_TRUE(Jpeg->Decoded());
-    EXPECT_EQ(Jpeg->Bitmap().width(), 504);
-    EXPECT_EQ(Jpeg->Bitmap().height(), 479);
+    EXPECT_EQ(TLayerProbe::Bitmap(*Jpeg).width(), 504);
+    EXPECT_EQ(TLayerProbe::Bitmap(*Jpeg).height(), 479);
     EXPECT_TRUE(Jpeg->Error().empty());
 }
 
@@ -153,7 +154,7 @@ TEST(JpegFountainPicture, HasADarkDotOnTanPavingWhereEveryNozzleStands)
 {
     auto Jpeg = Picture(Fountain());
     Jpeg->Decode();
-    const QImage& Plan = Jpeg->Bitmap();
+    const QImage& Plan = TLayerProbe::Bitmap(*Jpeg);
     for (const auto& S : Spots) {
         int X = static_cast<int>(S.X);
         int Y = static_cast<int>(S.Y);
@@ -225,16 +226,16 @@ TEST_F(JpegInTheWindow, DecodesOnceHoweverOftenItIsPainted)
     TJPEGImage* Jpeg = Show(Fountain());
     EXPECT_FALSE(Jpeg->Decoded()) << "nothing is decoded before the first paint";
     QImage First = Grab(Form);
-    EXPECT_EQ(Jpeg->DecodeCount(), 1);
-    const uchar* Pixels = Jpeg->Bitmap().constBits();
+    EXPECT_EQ(TLayerProbe::DecodeCount(*Jpeg), 1);
+    const uchar* Pixels = TLayerProbe::Bitmap(*Jpeg).constBits();
     for (int I = 0; I < 3; ++I) {
         Image->Invalidate();
         QImage Again = Grab(Form);
         EXPECT_EQ(Again, First);
     }
     Jpeg->Decode();
-    EXPECT_EQ(Jpeg->DecodeCount(), 1);
-    EXPECT_EQ(Jpeg->Bitmap().constBits(), Pixels);
+    EXPECT_EQ(TLayerProbe::DecodeCount(*Jpeg), 1);
+    EXPECT_EQ(TLayerProbe::Bitmap(*Jpeg).constBits(), Pixels);
 }
 
 namespace {
@@ -283,11 +284,11 @@ TEST(JpegBrokenPicture, FailsWithAClearReasonAndIsNotTriedAgain)
         EXPECT_NE(First.find(Case.Reason), std::string::npos) << First;
         EXPECT_EQ(Jpeg->Error(), First);
         EXPECT_FALSE(Jpeg->Decoded());
-        EXPECT_TRUE(Jpeg->Bitmap().isNull());
+        EXPECT_TRUE(TLayerProbe::Bitmap(*Jpeg).isNull());
 
         EXPECT_THROW(Jpeg->Decode(), EJPEGError);
         EXPECT_EQ(Jpeg->Error(), First);
-        EXPECT_EQ(Jpeg->DecodeCount(), 1);
+        EXPECT_EQ(TLayerProbe::DecodeCount(*Jpeg), 1);
     }
 }
 
@@ -305,7 +306,7 @@ TEST_F(JpegInTheWindow, BrokenPictureDrawsNothingAndIsNotRetriedAtEveryPaint)
                     Painted += PixelAt(Shot, X, Y) != Background;
             EXPECT_EQ(Painted, 0) << "paint " << Paint;
         }
-        EXPECT_EQ(Jpeg->DecodeCount(), Case.DecodesAfterPaint);
+        EXPECT_EQ(TLayerProbe::DecodeCount(*Jpeg), Case.DecodesAfterPaint);
         EXPECT_FALSE(Jpeg->Decoded());
     }
 }
@@ -322,12 +323,12 @@ TEST(JpegBrokenPicture, HarmlessWarningDoesNotStopTheDecode)
 
     auto Jpeg = Picture(Bytes);
     EXPECT_NO_THROW(Jpeg->Decode());
-    EXPECT_EQ(Jpeg->Bitmap().width(), 504);
+    EXPECT_EQ(TLayerProbe::Bitmap(*Jpeg).width(), 504);
     EXPECT_TRUE(Jpeg->Error().empty()) << Jpeg->Error();
 
     auto Clean = Picture(Fountain());
     Clean->Decode();
-    EXPECT_EQ(Jpeg->Bitmap(), Clean->Bitmap());
+    EXPECT_EQ(TLayerProbe::Bitmap(*Jpeg), TLayerProbe::Bitmap(*Clean));
 }
 
 TEST(JpegBrokenPicture, LoadingGoodBytesAfterBadOnesDrawsAgain)
@@ -340,5 +341,5 @@ TEST(JpegBrokenPicture, LoadingGoodBytesAfterBadOnesDrawsAgain)
     EXPECT_TRUE(Jpeg.Error().empty());
     EXPECT_NO_THROW(Jpeg.Decode());
     EXPECT_TRUE(Jpeg.Decoded());
-    EXPECT_EQ(Jpeg.DecodeCount(), 1);
+    EXPECT_EQ(TLayerProbe::DecodeCount(Jpeg), 1);
 }

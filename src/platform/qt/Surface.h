@@ -16,10 +16,6 @@ public:
     QWidget* GraphicsStop();
     bool HasGraphicsStop() const { return GraphicsStop_ != nullptr; }
 
-    // For tests and measurements only.
-    // Area painted since the last call, in pixels.
-    qint64 TakePaintedPixels();
-
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
@@ -31,5 +27,4 @@ private:
     friend class TGraphicsStop;
     TSurfaceClient* Client_;
     QWidget* GraphicsStop_ = nullptr;
-    qint64 PaintedPixels_ = 0;
 };
