@@ -1,4 +1,5 @@
 #include "ProgramWindow.h"
+#include "WindowHandle.h"
 
 #include "LayerProbe.h"
 #include "Measure.h"
@@ -78,7 +79,7 @@ TStartup CreateAndShowMainWindow(TPaintWatch& Watch)
     Watch.Painting = [&](QWidget* Widget, const QRegion& Region) {
         if (Times.PaintBegun == 0)
             Times.PaintBegun = WallSeconds() - Start;
-        if (Widget != Form.ClientHandle() || !NozzlesBuilt(Form))
+        if (Widget != ClientWidgetOf(Form) || !NozzlesBuilt(Form))
             return;
         bool AllNozzles = true;
         for (int Id = 1; Id <= 10; ++Id) {
@@ -186,7 +187,7 @@ int CycleChild(int& Argc, char** Argv)
     TPaintWatch Watch;
     CreateAndShowMainWindow(Watch);
     TForm1& Form = *Form1;
-    auto* Surface = dynamic_cast<TSurface*>(Form.ClientHandle());
+    auto* Surface = dynamic_cast<TSurface*>(ClientWidgetOf(Form));
     if (!Surface) {
         std::fprintf(stderr, "jettora_bench: the window has no surface\n");
         return 2;
@@ -304,7 +305,7 @@ int CpuChild(int& Argc, char** Argv)
     // Announcements are spoken only while the window is active; whether it
     // was, and whether a screen reader had the accessibility turned on, says
     // what the figure is of.
-    const bool Active = Form.Handle()->isActiveWindow();
+    const bool Active = WidgetOf(Form)->isActiveWindow();
     Form.StopBtn->Click();
     if (FiringOnly) {
         // A screen reader may still ask for the last cycle's words.

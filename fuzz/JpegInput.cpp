@@ -1,11 +1,11 @@
 #include "FuzzInputs.h"
 #include "LayerProbe.h"
+#include "Painter.h"
 
 #include "platform/Graphics.h"
 #include "platform/Jpeg.h"
 
 #include <QImage>
-#include <QPainter>
 #include <vector>
 
 namespace {
@@ -58,7 +58,7 @@ TFuzzResult DecodeAndDrawJpeg(const std::uint8_t* Data, std::size_t Size)
     QImage Target(32, 24, QImage::Format_RGB32);
     Target.fill(Paper);
     {
-        QPainter Painter(&Target);
+        TPainter Painter(&Target);
         TCanvas Canvas;
         Canvas.Bind(&Painter, { 2, 3 }, Bounds(1, 1, 30, 22));
         Canvas.StretchDraw(Bounds(0, 0, 28, 20), &Picture);

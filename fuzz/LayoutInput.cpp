@@ -1,4 +1,5 @@
 #include "FuzzInputs.h"
+#include "WindowHandle.h"
 
 #include "UMainForm.h"
 #include "platform/LayoutParser.h"
@@ -85,7 +86,7 @@ TFuzzResult ParseAndReadLayout(const std::uint8_t* Data, std::size_t Size)
         Form.Show();
         QImage Shot(PaintedWidth, PaintedHeight, QImage::Format_RGB32);
         Shot.fill(Qt::white);
-        Form.Handle()->render(&Shot, QPoint(), QRegion(0, 0, PaintedWidth, PaintedHeight));
+        WidgetOf(Form)->render(&Shot, QPoint(), QRegion(0, 0, PaintedWidth, PaintedHeight));
     } catch (const ELayoutError& Error) {
         CheckLine(Error);
         if (!Tree && Error.Line() != ParseErrorLine)

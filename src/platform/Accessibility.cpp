@@ -36,7 +36,7 @@ QAccessible::Role ToQtRole(TAccessibleRole Role)
 
 QAccessibleInterface* InterfaceOf(const TWinControl* Control)
 {
-    return Control && Control->Handle() ? QAccessible::queryAccessibleInterface(Control->Handle()) : nullptr;
+    return Control && WidgetOf(Control) ? QAccessible::queryAccessibleInterface(WidgetOf(Control)) : nullptr;
 }
 
 // A graphic control as assistive technology sees it: a child of its parent's
@@ -51,7 +51,7 @@ public:
 
     QWindow* window() const override
     {
-        QWidget* Surface = Control_ && Control_->Parent() ? Control_->Parent()->Handle() : nullptr;
+        QWidget* Surface = Control_ && Control_->Parent() ? WidgetOf(Control_->Parent()) : nullptr;
         return Surface ? Surface->window()->windowHandle() : nullptr;
     }
 
@@ -88,7 +88,7 @@ public:
         QAccessible::State S;
         if (!Control_)
             return S;
-        QWidget* Surface = Control_->Parent() ? Control_->Parent()->Handle() : nullptr;
+        QWidget* Surface = Control_->Parent() ? WidgetOf(Control_->Parent()) : nullptr;
         S.invisible = !Control_->Visible() || !Surface || !Surface->isVisible();
         S.disabled = !Control_->Enabled();
         S.movable = Control_->DragMode() == dmAutomatic;
@@ -330,7 +330,7 @@ public:
     }
 
 private:
-    TCustomControl* Control() const { return dynamic_cast<TCustomControl*>(TWinControl::FromWidget(widget())); }
+    TCustomControl* Control() const { return dynamic_cast<TCustomControl*>(ControlOfWidget(widget())); }
 
     std::vector<QAccessibleInterface*> Children() const override
     {
@@ -385,7 +385,7 @@ private:
         const QObjectList& Kids = widget()->children();
         for (auto It = Kids.rbegin(); It != Kids.rend(); ++It) {
             auto* W = qobject_cast<QWidget*>(*It);
-            if (W && !W->isWindow() && TWinControl::FromWidget(W) && TWinControl::FromWidget(W)->Handle() == W)
+            if (W && !W->isWindow() && ControlOfWidget(W) && WidgetOf(ControlOfWidget(W)) == W)
                 if (QAccessibleInterface* I = QAccessible::queryAccessibleInterface(W))
                     Result.push_back(I);
         }
@@ -399,7 +399,7 @@ private:
             std::vector<QAccessibleInterface*> Inner = Surface->Controls();
             Result.insert(Result.end(), Inner.begin(), Inner.end());
         }
-        if (QAccessibleInterface* Announcer = AnnouncerOf(TWinControl::FromWidget(widget())))
+        if (QAccessibleInterface* Announcer = AnnouncerOf(ControlOfWidget(widget())))
             Result.push_back(Announcer);
         return Result;
     }
@@ -407,7 +407,7 @@ private:
 
 QAccessibleInterface* TGraphicsStopAccessible::Focused() const
 {
-    auto* Owner = dynamic_cast<TCustomControl*>(TWinControl::FromWidget(widget()));
+    auto* Owner = dynamic_cast<TCustomControl*>(ControlOfWidget(widget()));
     TGraphicControl* Focus = Owner ? Owner->FocusedGraphic() : nullptr;
     return Focus ? GraphicInterface(Focus) : nullptr;
 }
@@ -424,8 +424,8 @@ QAccessibleInterface* SurfaceFactory(const QString&, QObject* Object)
     if (auto* Surface = dynamic_cast<TSurface*>(Widget->parentWidget());
         Surface && Surface->HasGraphicsStop() && Surface->GraphicsStop() == Widget)
         return new TGraphicsStopAccessible(Widget);
-    TWinControl* Control = TWinControl::FromWidget(Widget);
-    if (auto* Label = qobject_cast<QLabel*>(Widget); Label && Control && Control->Handle() == Widget)
+    TWinControl* Control = ControlOfWidget(Widget);
+    if (auto* Label = qobject_cast<QLabel*>(Widget); Label && Control && WidgetOf(Control) == Widget)
         return new TStaticTextAccessible(Label, Control);
     return nullptr;
 }
@@ -536,8 +536,8 @@ void TAccessibility::Notify(TControl* Control, TAccessibleChange Change)
     }
     if (auto* Windowed = dynamic_cast<TWinControl*>(Control)) {
         // The widget carries the name and announces its own changes.
-        if (Change == acName && Windowed->Handle())
-            Windowed->Handle()->setAccessibleName(QString::fromStdString(Control->AccessibleName()));
+        if (Change == acName && WidgetOf(Windowed))
+            WidgetOf(Windowed)->setAccessibleName(QString::fromStdString(Control->AccessibleName()));
         return;
     }
     if (!QAccessible::isActive() || !Control->Parent())
@@ -582,7 +582,7 @@ void TAccessibility::Notify(TControl* Control, TAccessibleChange Change)
 
 void TAccessibility::Announce(TWinControl* Window, const std::string& Text)
 {
-    QWidget* Widget = Window ? Window->Handle() : nullptr;
+    QWidget* Widget = Window ? WidgetOf(Window) : nullptr;
     if (!QAccessible::isActive() || !Widget || !Widget->isWindow() || !Widget->isActiveWindow() || Text.empty())
         return;
     auto* Announcer = static_cast<TAnnouncementAccessible*>(AnnouncerOf(Window));

@@ -1,10 +1,11 @@
 #include "Controls.h"
 
+#include "Painter.h"
 #include "QtConvert.h"
 #include "Surface.h"
+#include "WindowHandle.h"
 
 #include <QCursor>
-#include <QPainter>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -60,6 +61,18 @@ void PaintRing(QPainter& Painter, const TRect& R, bool Dashed)
 TCustomControl* CustomParent(const TControl& Control)
 {
     return dynamic_cast<TCustomControl*>(Control.Parent());
+}
+
+QWidget* Widget(TWindowHandle* Handle)
+{
+    return Handle ? Handle->Widget() : nullptr;
+}
+
+// The stop the control's graphic controls share, once one with TabStop joined.
+TGraphicsStop* GraphicsStopOf(const TWinControl& Control)
+{
+    auto* Surface = dynamic_cast<TSurface*>(Control.ClientHandle());
+    return Surface && Surface->HasGraphicsStop() ? Surface->GraphicsStop() : nullptr;
 }
 
 } // namespace
@@ -237,11 +250,11 @@ void TGraphicControl::SetFocus()
     if (!P || !TabStop_)
         return;
     P->FocusGraphic(this);
-    if (QWidget* Stop = P->GraphicsStop())
+    if (TGraphicsStop* Stop = GraphicsStopOf(*P))
         Stop->setFocus(Qt::OtherFocusReason);
 }
 
-void TGraphicControl::PaintOn(QPainter& Painter)
+void TGraphicControl::PaintOn(TPainter& Painter)
 {
     TRect Place = BoundsRect();
     Canvas_.Bind(&Painter, { Place.Left, Place.Top }, Place);
@@ -267,20 +280,31 @@ void TWinControl::ReleaseControls()
     for (auto* C : Controls_) {
         C->Parent_ = nullptr;
         if (auto* W = dynamic_cast<TWinControl*>(C); W && W->Handle_)
-            W->Handle_->setParent(nullptr);
+            W->Handle_->Widget()->setParent(nullptr);
     }
     Controls_.clear();
 }
 
-void TWinControl::SetHandle(QWidget* Widget)
+void TWinControl::SetHandle(TWindowHandle* Handle)
 {
-    Handle_ = Widget;
-    Handle_->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(this)));
-    Handle_->setGeometry(ToQRect(BoundsRect()));
-    Handle_->setFont(Font()->ToQFont());
+    Handle_ = Handle;
+    QWidget* W = Handle_->Widget();
+    W->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+    W->setGeometry(ToQRect(BoundsRect()));
+    W->setFont(ToQFont(*Font()));
 }
 
-TWinControl* TWinControl::FromWidget(QWidget* Widget)
+QWidget* WidgetOf(const TWinControl& Control)
+{
+    return Widget(Control.Handle());
+}
+
+QWidget* ClientWidgetOf(const TWinControl& Control)
+{
+    return Widget(Control.ClientHandle());
+}
+
+TWinControl* ControlOfWidget(QWidget* Widget)
 {
     for (; Widget; Widget = Widget->parentWidget()) {
         QVariant V = Widget->property(ControlProperty);
@@ -302,13 +326,13 @@ void TWinControl::UpdateTabOrder()
     // The graphic controls' stop comes before a windowed control of the same
     // tab order.
     std::vector<std::pair<int, QWidget*>> Ordered;
-    if (auto* Custom = dynamic_cast<TCustomControl*>(this); Custom && Custom->GraphicsStop()) {
+    if (auto* Custom = dynamic_cast<TCustomControl*>(this); Custom && GraphicsStopOf(*Custom)) {
         int Order = Custom->GraphicsTabOrder_ >= 0 ? Custom->GraphicsTabOrder_ : std::numeric_limits<int>::max();
-        Ordered.push_back({ Order, Custom->GraphicsStop() });
+        Ordered.push_back({ Order, GraphicsStopOf(*Custom) });
     }
     for (auto* C : Controls_)
         if (auto* W = dynamic_cast<TWinControl*>(C); W && W->TabOrder_ >= 0 && W->Handle_)
-            Ordered.push_back({ W->TabOrder_, W->Handle_ });
+            Ordered.push_back({ W->TabOrder_, W->Handle_->Widget() });
     std::stable_sort(Ordered.begin(), Ordered.end(), [](auto& A, auto& B) { return A.first < B.first; });
     for (size_t I = 1; I < Ordered.size(); ++I)
         QWidget::setTabOrder(Ordered[I - 1].second, Ordered[I].second);
@@ -318,7 +342,7 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (Handle_)
-        Handle_->setGeometry(ToQRect(BoundsRect()));
+        Handle_->Widget()->setGeometry(ToQRect(BoundsRect()));
 }
 
 void TWinControl::SetParent(TWinControl* Value)
@@ -326,10 +350,11 @@ void TWinControl::SetParent(TWinControl* Value)
     TControl::SetParent(Value);
     if (!Handle_)
         return;
-    Handle_->setParent(Value ? Value->ChildParentHandle(*this) : nullptr);
+    QWidget* W = Handle_->Widget();
+    W->setParent(Value ? Widget(Value->HandleForChild(*this)) : nullptr);
     if (Value) {
-        Handle_->setGeometry(ToQRect(BoundsRect()));
-        Handle_->setVisible(Visible());
+        W->setGeometry(ToQRect(BoundsRect()));
+        W->setVisible(Visible());
     }
 }
 
@@ -337,26 +362,26 @@ void TWinControl::SetVisible(bool Value)
 {
     TControl::SetVisible(Value);
     if (Handle_ && Parent())
-        Handle_->setVisible(Value);
+        Handle_->Widget()->setVisible(Value);
 }
 
 void TWinControl::SetEnabled(bool Value)
 {
     TControl::SetEnabled(Value);
     if (Handle_)
-        Handle_->setEnabled(Value);
+        Handle_->Widget()->setEnabled(Value);
 }
 
 void TWinControl::SetCursor(TCursor Value)
 {
     TControl::SetCursor(Value);
     if (Handle_)
-        Handle_->setCursor(ToQtCursor(Value));
+        Handle_->Widget()->setCursor(ToQtCursor(Value));
 }
 
 TPoint TWinControl::ClientOrigin() const
 {
-    QWidget* Client = ClientHandle();
+    QWidget* Client = ClientWidgetOf(*this);
     if (!Client)
         return TControl::ClientOrigin();
     return FromQPoint(Client->mapToGlobal(QPoint(0, 0)));
@@ -364,18 +389,18 @@ TPoint TWinControl::ClientOrigin() const
 
 int TWinControl::ClientWidth() const
 {
-    return Handle_ ? Handle_->width() : Width();
+    return Handle_ ? Handle_->Widget()->width() : Width();
 }
 
 int TWinControl::ClientHeight() const
 {
-    return Handle_ ? Handle_->height() : Height();
+    return Handle_ ? Handle_->Widget()->height() : Height();
 }
 
 void TWinControl::FontChanged()
 {
     if (Handle_)
-        Handle_->setFont(Font()->ToQFont());
+        Handle_->Widget()->setFont(ToQFont(*Font()));
     for (auto* C : Controls_)
         if (C->ParentFont_)
             C->Font_.Assign(*Font());
@@ -433,13 +458,13 @@ void TWinControl::InvalidateRect(const TRect& Rect)
         return;
     if (RecordInvalidated_)
         Invalidated_.push_back(Rect);
-    if (QWidget* Client = ClientHandle())
+    if (QWidget* Client = ClientWidgetOf(*this))
         Client->update(ToQRect(Rect));
 }
 
 void TWinControl::Invalidate()
 {
-    if (QWidget* Client = ClientHandle())
+    if (QWidget* Client = ClientWidgetOf(*this))
         InvalidateRect(Bounds(0, 0, Client->width(), Client->height()));
 }
 
@@ -449,9 +474,10 @@ void TWinControl::Realign()
     for (auto* C : Controls_) {
         // A control aligned after it joined may belong on another widget.
         if (auto* W = dynamic_cast<TWinControl*>(C); W && W->Handle_ && Handle_) {
-            if (QWidget* On = ChildParentHandle(*W); W->Handle_->parentWidget() != On) {
-                W->Handle_->setParent(On);
-                W->Handle_->setVisible(W->Visible());
+            QWidget* Child = W->Handle_->Widget();
+            if (QWidget* On = Widget(HandleForChild(*W)); Child->parentWidget() != On) {
+                Child->setParent(On);
+                Child->setVisible(W->Visible());
             }
         }
         switch (C->Align()) {
@@ -477,7 +503,7 @@ TCustomControl::TCustomControl(TComponent* AOwner)
     SetHandle(new TSurface(this));
 }
 
-TCustomControl::TCustomControl(TComponent* AOwner, QWidget* Window)
+TCustomControl::TCustomControl(TComponent* AOwner, TWindowHandle* Window)
     : TWinControl(AOwner)
 {
     SetHandle(Window);
@@ -498,7 +524,7 @@ void TCustomControl::FontChanged()
     Canvas_.Font()->Assign(*Font());
 }
 
-void TCustomControl::PaintSurface(QPainter& Painter, const TRect& Rect)
+void TCustomControl::PaintSurface(TPainter& Painter, const TRect& Rect)
 {
     Canvas_.Bind(&Painter, {}, {});
     Canvas_.Brush()->SetColor(Color_);
@@ -518,7 +544,7 @@ void TCustomControl::PaintSurface(QPainter& Painter, const TRect& Rect)
 
 // Above every graphic control: the ring on the one the keyboard focuses, and
 // where a drag from the keyboard would land it.
-void TCustomControl::PaintFocus(QPainter& Painter, const TRect& Rect)
+void TCustomControl::PaintFocus(TPainter& Painter, const TRect& Rect)
 {
     TDragService* Drag = TDragService::Current();
     TRect Place;
@@ -541,12 +567,6 @@ void TCustomControl::SetGraphicsTabOrder(int Value)
 {
     GraphicsTabOrder_ = Value;
     UpdateTabOrder();
-}
-
-QWidget* TCustomControl::GraphicsStop() const
-{
-    auto* Surface = dynamic_cast<TSurface*>(ClientHandle());
-    return Surface && Surface->HasGraphicsStop() ? Surface->GraphicsStop() : nullptr;
 }
 
 void TCustomControl::UpdateGraphicsStop()
@@ -581,7 +601,7 @@ TGraphicControl* TCustomControl::FocusedGraphic() const
 
 bool TCustomControl::GraphicsFocused() const
 {
-    QWidget* Stop = GraphicsStop();
+    TGraphicsStop* Stop = GraphicsStopOf(*this);
     return Stop && Stop->hasFocus();
 }
 

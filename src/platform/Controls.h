@@ -8,8 +8,9 @@
 #include <memory>
 #include <vector>
 
-class QPainter;
-class QWidget;
+// The window of a windowed control, made and shown by the platform
+// (qt/WindowHandle.h).
+class TWindowHandle;
 class TWinControl;
 class TControl;
 
@@ -256,21 +257,21 @@ protected:
 private:
     friend class TCustomControl;
     // Called by the parent with the canvas bound.
-    void PaintOn(QPainter& Painter);
+    void PaintOn(TPainter& Painter);
 
     TCanvas Canvas_;
     bool TabStop_ = false;
 };
 
-// A control that wraps a Qt widget. Windowed controls lie above every graphic
-// control of their parent, which paints its graphic controls on its client
-// surface in the order they joined.
+// A control with a window of its own, which the platform makes. Windowed
+// controls lie above every graphic control of their parent, which paints its
+// graphic controls on its client surface in the order they joined.
 class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* AOwner);
     ~TWinControl() override;
 
-    QWidget* Handle() const { return Handle_; }
+    TWindowHandle* Handle() const { return Handle_; }
 
     int TabOrder() const { return TabOrder_; }
     void SetTabOrder(int Value);
@@ -286,15 +287,13 @@ public:
     // The visible part of the client area.
     virtual int ClientWidth() const;
     virtual int ClientHeight() const;
-    // The widget the client area is shown on, with the children's widgets:
-    // the control's own, unless its window scrolls it in a widget inside.
-    virtual QWidget* ClientHandle() const { return Handle_; }
+    // The window the client area is shown on, with the children's windows:
+    // the control's own, unless it scrolls them in a window inside.
+    virtual TWindowHandle* ClientHandle() const { return Handle_; }
 
     // The topmost visible, enabled graphic control whose rectangle holds the
     // client point, or null.
     TGraphicControl* GraphicControlAt(TPoint ClientPoint) const;
-    // The windowed control whose widget is Widget or holds it, or null.
-    static TWinControl* FromWidget(QWidget* Widget);
 
     void InvalidateRect(const TRect& Rect);
     void Invalidate() override;
@@ -304,17 +303,17 @@ public:
     virtual void Realign();
 
 protected:
-    // Takes ownership of the widget that stands for this control.
-    void SetHandle(QWidget* Widget);
-    // The children leave, their widgets with them, as the control goes.
+    // Takes ownership of the window that stands for this control.
+    void SetHandle(TWindowHandle* Handle);
+    // The children leave, their windows with them, as the control goes.
     void ReleaseControls();
     void FontChanged() override;
     void UpdateTabOrder();
     // A windowed control that shows its parent's colour follows a change of it.
     virtual void ParentColorChanged() { }
     void ColorChanged();
-    // The widget a windowed child's widget sits on.
-    virtual QWidget* ChildParentHandle(const TControl&) const { return ClientHandle(); }
+    // The window a windowed child's window sits on.
+    virtual TWindowHandle* HandleForChild(const TControl&) const { return ClientHandle(); }
     // A child that is not aligned joined, left, moved, changed size or was
     // shown or hidden.
     virtual void ControlsChanged() { }
@@ -326,7 +325,7 @@ private:
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
 
-    QWidget* Handle_ = nullptr;
+    TWindowHandle* Handle_ = nullptr;
     int TabOrder_ = -1;
     std::vector<TControl*> Controls_;
     std::vector<TRect> Invalidated_;
@@ -359,14 +358,14 @@ public:
 protected:
     // For controls whose window is a widget of a kind of their own, which
     // shows the client surface they make.
-    TCustomControl(TComponent* AOwner, QWidget* Window);
+    TCustomControl(TComponent* AOwner, TWindowHandle* Window);
     void FontChanged() override;
     // Brings the client rectangle into sight, where the control scrolls.
     virtual void ShowRect(const TRect&) { }
 
 private:
     // Paints the background, then the graphic controls that meet the area.
-    void PaintSurface(QPainter& Painter, const TRect& Rect) override;
+    void PaintSurface(TPainter& Painter, const TRect& Rect) override;
     // Mouse input on the client surface, whose coordinates are the client's.
     void SurfaceMouseDown(bool LeftButton, TPoint Point) override;
     void SurfaceMouseMove(TShiftState Shift, TPoint Point) override;
@@ -376,13 +375,12 @@ private:
 
     friend class TGraphicControl;
     friend class TWinControl;
-    // The stop's widget, made once a graphic control with TabStop joins.
-    QWidget* GraphicsStop() const;
+    // The stop is made once a graphic control with TabStop joins.
     void UpdateGraphicsStop();
     void FocusGraphic(TGraphicControl* Control);
     // The graphic controls the stop goes through, in the order they joined.
     std::vector<TGraphicControl*> GraphicStops() const;
-    void PaintFocus(QPainter& Painter, const TRect& Rect);
+    void PaintFocus(TPainter& Painter, const TRect& Rect);
 
     TColor Color_ = clBtnFace;
     TCanvas Canvas_;

@@ -1,6 +1,7 @@
 #include "DragDrop.h"
 
 #include "QtConvert.h"
+#include "WindowHandle.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -126,18 +127,18 @@ TControl* TDragManager::FindTarget(TPoint ScreenPoint)
 {
     QPoint P = ToQPoint(ScreenPoint);
     QWidget* Under = QApplication::widgetAt(P);
-    TWinControl* Window = TWinControl::FromWidget(Under);
+    TWinControl* Window = ControlOfWidget(Under);
     if (!Window) {
         // The frame of a window of ours, title bar included, belongs to it.
         for (QWidget* Top : QApplication::topLevelWidgets())
             if (Top->isVisible() && Top->frameGeometry().contains(P))
-                Window = TWinControl::FromWidget(Top);
+                Window = ControlOfWidget(Top);
     }
     if (!Window || !Window->Visible() || !Window->Enabled())
         return nullptr;
     // A part of the control's widget that is not its client surface, such as
     // a scroll bar, hides the graphic controls below it.
-    if (Under && Under != Window->ClientHandle())
+    if (Under && Under != ClientWidgetOf(Window))
         return Window;
     if (TGraphicControl* G = Window->GraphicControlAt(Window->ScreenToClient(ScreenPoint)))
         return G;

@@ -5,6 +5,7 @@
 #include "ExtCtrls.h"
 #include "QtConvert.h"
 #include "RunLog.h"
+#include "ScrollArea.h"
 #include "StartupLog.h"
 #include "Surface.h"
 #include "SysUtils.h"
@@ -14,9 +15,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QWindow>
 #include <xcb/xproto.h>
 
@@ -43,86 +42,6 @@ protected:
 
 } // namespace
 
-// The window of a scrolling control: Qt's scroll area, which moves the client
-// surface inside its viewport and shows the bars it needs. The aligned
-// controls lie in the viewport's margins, outside what scrolls.
-class TScrollingWinControl::TScrollArea : public QScrollArea {
-public:
-    explicit TScrollArea(TScrollingWinControl* Control) : Control_(Control)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setFocusPolicy(Qt::NoFocus);
-        setWidgetResizable(true);
-        for (QScrollBar* Bar : { horizontalScrollBar(), verticalScrollBar() })
-            Bar->setFocusPolicy(Qt::NoFocus);
-    }
-
-    // The room the aligned controls take along the top and bottom edges.
-    void SetEdges(int Top, int Bottom)
-    {
-        if (viewportMargins() != QMargins(0, Top, 0, Bottom))
-            setViewportMargins(0, Top, 0, Bottom);
-    }
-    QMargins Edges() const { return viewportMargins(); }
-    // The control is going; the window outlives it for a moment.
-    void Forget() { Control_ = nullptr; }
-
-    void ScrollInView(const TRect& R)
-    {
-        auto Fit = [](int From, int Low, int High, int Visible) {
-            if (High > From + Visible)
-                From = High - Visible;
-            return std::min(From, Low);
-        };
-        horizontalScrollBar()->setValue(Fit(horizontalScrollBar()->value(), R.Left, R.Right, viewport()->width()));
-        verticalScrollBar()->setValue(Fit(verticalScrollBar()->value(), R.Top, R.Bottom, viewport()->height()));
-    }
-
-protected:
-    bool viewportEvent(QEvent* Event) override
-    {
-        // The bars came or went, or the window changed size: the aligned
-        // controls follow the visible edges.
-        if (Event->type() == QEvent::Resize) {
-            for (QScrollBar* Bar : { horizontalScrollBar(), verticalScrollBar() })
-                Bar->setSingleStep(20);
-            if (Control_)
-                Control_->Realign();
-        }
-        return QScrollArea::viewportEvent(Event);
-    }
-
-    // A wheel turned down scrolls across where nothing is to scroll down.
-    void wheelEvent(QWheelEvent* Event) override
-    {
-        QPoint Delta = Event->angleDelta();
-        bool Across = std::abs(Delta.x()) > std::abs(Delta.y()) || verticalScrollBar()->maximum() == 0;
-        QScrollBar* Bar = Across ? horizontalScrollBar() : verticalScrollBar();
-        if (Bar->maximum() > 0)
-            QCoreApplication::sendEvent(Bar, Event);
-        else
-            Event->ignore();
-    }
-
-    // Keys no control took scroll nothing: they are the controls' to take.
-    void keyPressEvent(QKeyEvent* Event) override { QWidget::keyPressEvent(Event); }
-
-    // The keyboard reaches every control, so the one it moves to is
-    // scrolled into view; the graphic controls' stop brings the one it
-    // focuses into view itself.
-    bool focusNextPrevChild(bool Next) override
-    {
-        bool Moved = QWidget::focusNextPrevChild(Next);
-        TWinControl* Control = Moved ? TWinControl::FromWidget(focusWidget()) : nullptr;
-        if (Control && Control_ && Control->Parent() == Control_ && Control->Align() == alNone)
-            ScrollInView(Control->BoundsRect());
-        return Moved;
-    }
-
-private:
-    TScrollingWinControl* Control_;
-};
-
 TScrollingWinControl::TScrollingWinControl(TComponent* AOwner, TScrollArea* Window)
     : TCustomControl(AOwner, Window)
 {
@@ -139,20 +58,20 @@ TScrollingWinControl::~TScrollingWinControl()
 {
     ReleaseControls();
     delete Area()->takeWidget();
-    Area()->Forget();
+    Area()->ControlGone();
 }
 
-TScrollingWinControl::TScrollArea* TScrollingWinControl::Area() const
+TScrollArea* TScrollingWinControl::Area() const
 {
     return static_cast<TScrollArea*>(Handle());
 }
 
-QWidget* TScrollingWinControl::ClientHandle() const
+TWindowHandle* TScrollingWinControl::ClientHandle() const
 {
-    return Area()->widget();
+    return Area()->Surface();
 }
 
-QWidget* TScrollingWinControl::ChildParentHandle(const TControl& Child) const
+TWindowHandle* TScrollingWinControl::HandleForChild(const TControl& Child) const
 {
     return Child.Align() == alTop || Child.Align() == alBottom ? Handle() : ClientHandle();
 }
@@ -204,19 +123,19 @@ void TScrollingWinControl::ControlsChanged()
         if (C->Visible() && C->Align() == alNone)
             Extent = Extent.expandedTo(QSize(C->BoundsRect().Right, C->BoundsRect().Bottom));
     }
-    ClientHandle()->setMinimumSize(Extent);
+    Area()->widget()->setMinimumSize(Extent);
 }
 
 void TScrollingWinControl::LayOutHidden()
 {
-    if (Handle()->isVisible())
+    if (Area()->isVisible())
         return;
-    QResizeEvent Resized(Handle()->size(), Handle()->size());
-    QCoreApplication::sendEvent(Handle(), &Resized);
+    QResizeEvent Resized(Area()->size(), Area()->size());
+    QCoreApplication::sendEvent(Area(), &Resized);
     Realign();
 }
 
-class TForm::TWindow : public TScrollingWinControl::TScrollArea {
+class TForm::TWindow : public TScrollArea {
 public:
     explicit TWindow(TForm* Form) : TScrollArea(Form), Form_(Form) { }
 
@@ -278,7 +197,7 @@ private:
 TForm::TForm(TComponent* AOwner)
     : TScrollingWinControl(AOwner, new TWindow(this))
 {
-    Handle()->setAttribute(Qt::WA_QuitOnClose, false);
+    Area()->setAttribute(Qt::WA_QuitOnClose, false);
     Font()->SetColor(clWindowText);
     // A window's controls can be dragged, and are presented to assistive
     // technology, from the moment it exists.
@@ -296,18 +215,18 @@ TForm::~TForm()
 
 std::string TForm::Caption() const
 {
-    return Handle()->windowTitle().toStdString();
+    return Area()->windowTitle().toStdString();
 }
 
 void TForm::SetCaption(const std::string& Value)
 {
-    Handle()->setWindowTitle(QString::fromStdString(Value));
+    Area()->setWindowTitle(QString::fromStdString(Value));
 }
 
 TWindowState TForm::WindowState() const
 {
-    if (Handle()->isVisible()) {
-        Qt::WindowStates S = Handle()->windowState();
+    if (Area()->isVisible()) {
+        Qt::WindowStates S = Area()->windowState();
         if (S & Qt::WindowMinimized)
             return wsMinimized;
         if (S & Qt::WindowMaximized)
@@ -320,14 +239,14 @@ TWindowState TForm::WindowState() const
 void TForm::SetWindowState(TWindowState Value)
 {
     WindowState_ = Value;
-    if (!Handle()->isVisible())
+    if (!Area()->isVisible())
         return;
     if (Value == wsMaximized)
-        Handle()->showMaximized();
+        Area()->showMaximized();
     else if (Value == wsMinimized)
-        Handle()->showMinimized();
+        Area()->showMinimized();
     else
-        Handle()->showNormal();
+        Area()->showNormal();
 }
 
 void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -354,8 +273,8 @@ void TForm::ApplyNormalGeometry()
     // four pixels a side and a title bar of 23 inside its outer size.
     int W = ClientWidth_ > 0 ? ClientWidth_ : std::max(0, Width() - 8);
     int H = ClientHeight_ > 0 ? ClientHeight_ : std::max(0, Height() - 31);
-    Handle()->move(Left(), Top());
-    Handle()->resize(W, H);
+    Area()->move(Left(), Top());
+    Area()->resize(W, H);
     // A hidden window hears of its new size only when it is shown.
     LayOutHidden();
 }
@@ -363,15 +282,15 @@ void TForm::ApplyNormalGeometry()
 void TForm::Show()
 {
     switch (WindowState_) {
-    case wsMaximized: Handle()->showMaximized(); break;
-    case wsMinimized: Handle()->showMinimized(); break;
-    default: Handle()->show(); break;
+    case wsMaximized: Area()->showMaximized(); break;
+    case wsMinimized: Area()->showMinimized(); break;
+    default: Area()->show(); break;
     }
-    Handle()->activateWindow();
+    Area()->activateWindow();
     FocusFirstControl();
     // Showing activates the window, and it becomes the active form before its
     // first paint; the desktop's own activation event follows later.
-    if (Handle()->isVisible() && WindowState_ != wsMinimized)
+    if (Area()->isVisible() && WindowState_ != wsMinimized)
         Activated();
 }
 
@@ -382,18 +301,18 @@ void TForm::FocusFirstControl()
         auto* W = dynamic_cast<TWinControl*>(Controls(I));
         if (!W || W->TabOrder() < 0 || !W->Visible() || !W->Enabled())
             continue;
-        if (!(W->Handle()->focusPolicy() & Qt::TabFocus))
+        if (!(WidgetOf(W)->focusPolicy() & Qt::TabFocus))
             continue;
         if (!First || W->TabOrder() < First->TabOrder())
             First = W;
     }
     if (First)
-        First->Handle()->setFocus(Qt::ActiveWindowFocusReason);
+        WidgetOf(First)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm::Close()
 {
-    Handle()->close();
+    Area()->close();
 }
 
 void TForm::Announce(const std::string& Text)
@@ -445,6 +364,12 @@ bool TForm::CloseQuery()
     return CanClose;
 }
 
+class TApplication::TPlatform {
+public:
+    TPlatform(int& Argc, char** Argv) : App(Argc, Argv) { }
+    QApplication App;
+};
+
 TApplication::TApplication(int& Argc, char** Argv)
     : TComponent(nullptr)
 {
@@ -456,7 +381,7 @@ TApplication::TApplication(int& Argc, char** Argv)
     {
         TStartupLog Log;
         TWaylandBuffers Buffers;
-        OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
+        Platform_ = std::make_unique<TPlatform>(Argc, Argv);
         Buffers.Settle();
     }
     TRunLog::Install();

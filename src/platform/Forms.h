@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-class QApplication;
+class TScrollArea;
 class TTimer;
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
@@ -23,7 +23,7 @@ public:
     // The visible part of the client area, with the aligned controls.
     int ClientWidth() const override;
     int ClientHeight() const override;
-    QWidget* ClientHandle() const override;
+    TWindowHandle* ClientHandle() const override;
     // The client point at the top left corner of what is in sight.
     TPoint ScrollOrigin() const;
     // Scrolls the least that brings the client rectangle into sight, its
@@ -32,16 +32,13 @@ public:
     void Realign() override;
 
 protected:
-    class TScrollArea;
     TScrollingWinControl(TComponent* AOwner, TScrollArea* Window);
     ~TScrollingWinControl() override;
-    QWidget* ChildParentHandle(const TControl& Child) const override;
+    TWindowHandle* HandleForChild(const TControl& Child) const override;
     void ControlsChanged() override;
     void ShowRect(const TRect& Rect) override { ScrollInView(Rect); }
     // Lays out what Qt has not yet, for a window that is not shown.
     void LayOutHidden();
-
-private:
     TScrollArea* Area() const;
 };
 
@@ -122,7 +119,9 @@ private:
     friend class TForm;
     void FormClosed(TForm* Form);
 
-    std::unique_ptr<QApplication> OwnApp_;
+    // The platform's application, unless one was made before this.
+    class TPlatform;
+    std::unique_ptr<TPlatform> Platform_;
     TForm* MainForm_ = nullptr;
     bool Terminated_ = false;
 };

@@ -1,5 +1,6 @@
 #include "Graphics.h"
 
+#include "Painter.h"
 #include "QtConvert.h"
 
 #include <QFont>
@@ -99,17 +100,17 @@ void TFont::Assign(const TFont& Source)
     Changed();
 }
 
-QFont TFont::ToQFont() const
+QFont ToQFont(const TFont& Font)
 {
-    QFont F(FamilyFor(Name_));
+    QFont F(FamilyFor(Font.Name()));
     // Negating the lowest int, or scaling a large one, overflows an int.
-    std::int64_t Height = Height_;
+    std::int64_t Height = Font.Height();
     std::int64_t Pixels = Height < 0 ? -Height : Height * 11 / 13;
     F.setPixelSize(static_cast<int>(std::clamp<std::int64_t>(Pixels, 1, std::numeric_limits<int>::max())));
-    F.setBold(Style_ & fsBold);
-    F.setItalic(Style_ & fsItalic);
-    F.setUnderline(Style_ & fsUnderline);
-    F.setStrikeOut(Style_ & fsStrikeOut);
+    F.setBold(Font.Style() & fsBold);
+    F.setItalic(Font.Style() & fsItalic);
+    F.setUnderline(Font.Style() & fsUnderline);
+    F.setStrikeOut(Font.Style() & fsStrikeOut);
     return F;
 }
 
@@ -162,9 +163,9 @@ TCanvas::~TCanvas() = default;
 
 // Several canvases share one painter during a paint: each drawing call sets
 // up this canvas's origin and clip, and leaves the painter as it found it.
-class TCanvas::TState {
+class TCanvas::TPaintScope {
 public:
-    explicit TState(TCanvas& Canvas) : Painter_(*Canvas.Painter_)
+    explicit TPaintScope(TCanvas& Canvas) : Painter_(*Canvas.Painter_)
     {
         Painter_.save();
         Painter_.resetTransform();
@@ -175,13 +176,13 @@ public:
         Painter_.translate(Canvas.Origin_.X, Canvas.Origin_.Y);
         Painter_.setRenderHint(QPainter::Antialiasing, false);
     }
-    ~TState() { Painter_.restore(); }
+    ~TPaintScope() { Painter_.restore(); }
 
 private:
     QPainter& Painter_;
 };
 
-void TCanvas::Bind(QPainter* Painter, TPoint Origin, const TRect& Clip)
+void TCanvas::Bind(TPainter* Painter, TPoint Origin, const TRect& Clip)
 {
     Painter_ = Painter;
     Origin_ = Origin;
@@ -209,7 +210,7 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
 {
     if (!Painter_)
         return;
-    TState State(*this);
+    TPaintScope Scope(*this);
     if (DeviceScale(*Painter_) != 1) {
         DrawScaledShape(*Painter_, Pen_, Brush_, TRect { X1, Y1, X2, Y2 }, true);
         return;
@@ -223,7 +224,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
 {
     if (!Painter_)
         return;
-    TState State(*this);
+    TPaintScope Scope(*this);
     if (DeviceScale(*Painter_) != 1) {
         DrawScaledShape(*Painter_, Pen_, Brush_, TRect { X1, Y1, X2, Y2 }, false);
         return;
@@ -236,7 +237,7 @@ void TCanvas::FillRect(const TRect& Rect)
 {
     if (!Painter_ || Brush_.Style() == bsClear)
         return;
-    TState State(*this);
+    TPaintScope Scope(*this);
     Painter_->fillRect(ToQRect(Rect), ToQColor(Brush_.Color()));
 }
 
@@ -244,8 +245,8 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
 {
     if (!Painter_)
         return;
-    TState State(*this);
-    QFont F = Font_.ToQFont();
+    TPaintScope Scope(*this);
+    QFont F = ToQFont(Font_);
     QString S = QString::fromStdString(Text);
     QFontMetrics Metrics(F);
     TColor TextColor = Font_.Color();
@@ -261,12 +262,12 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
 
 int TCanvas::TextWidth(const std::string& Text) const
 {
-    return QFontMetrics(Font_.ToQFont()).horizontalAdvance(QString::fromStdString(Text));
+    return QFontMetrics(ToQFont(Font_)).horizontalAdvance(QString::fromStdString(Text));
 }
 
 int TCanvas::TextHeight(const std::string&) const
 {
-    return QFontMetrics(Font_.ToQFont()).height();
+    return QFontMetrics(ToQFont(Font_)).height();
 }
 
 void TCanvas::StretchDraw(const TRect& Rect, TGraphic* Graphic)
@@ -275,11 +276,11 @@ void TCanvas::StretchDraw(const TRect& Rect, TGraphic* Graphic)
         Graphic->Draw(*this, Rect);
 }
 
-void TCanvas::DrawImage(const TRect& Rect, const QImage& Image)
+void TCanvas::DrawImage(const TRect& Rect, const TRasterImage& Image)
 {
     if (!Painter_ || Image.isNull())
         return;
-    TState State(*this);
+    TPaintScope Scope(*this);
     Painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
     Painter_->drawImage(ToQRect(Rect), Image);
 }

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-class QFont;
-class QImage;
-class QPainter;
+// The platform's painter, and a picture decoded for it to draw (qt/Painter.h).
+class TPainter;
+class TRasterImage;
 
 enum TFontStyle : unsigned {
     fsBold = 1,
@@ -40,8 +40,6 @@ public:
     TColor Color() const { return Color_; }
     void SetColor(TColor Value);
     void Assign(const TFont& Source);
-
-    QFont ToQFont() const;
 
 private:
     std::string Name_ = "MS Sans Serif";
@@ -105,22 +103,22 @@ public:
     int TextWidth(const std::string& Text) const;
     int TextHeight(const std::string& Text) const;
     void StretchDraw(const TRect& Rect, TGraphic* Graphic);
-    void DrawImage(const TRect& Rect, const QImage& Image);
+    void DrawImage(const TRect& Rect, const TRasterImage& Image);
 
     bool IsBound() const { return Painter_ != nullptr; }
     // Binds to Painter with the origin moved to Origin and drawing clipped to
     // Clip (given in the painter's coordinates); an empty Clip clips nothing.
-    void Bind(QPainter* Painter, TPoint Origin, const TRect& Clip);
+    void Bind(TPainter* Painter, TPoint Origin, const TRect& Clip);
     void Unbind();
 
 private:
-    class TState;
+    class TPaintScope;
     void ApplyPenAndBrush();
 
     TFont Font_;
     TPen Pen_;
     TBrush Brush_;
-    QPainter* Painter_ = nullptr;
+    TPainter* Painter_ = nullptr;
     TPoint Origin_;
     TRect Clip_;
 };

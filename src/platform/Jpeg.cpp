@@ -1,5 +1,7 @@
 #include "Jpeg.h"
 
+#include "Painter.h"
+
 #include <QImage>
 #include <QtGlobal>
 
@@ -183,7 +185,7 @@ void TJPEGImage::Decode()
             TRun Result = Run(Bytes_, &Image);
             if (Result.Ok)
                 // Once into the painter's own format, so a paint only scales.
-                Bitmap_ = std::make_unique<QImage>(Image.convertToFormat(QImage::Format_RGB32));
+                Bitmap_ = std::make_unique<TRasterImage>(Image.convertToFormat(QImage::Format_RGB32));
             else
                 Error_ = "JPEG picture cannot be decoded: " + Result.Message;
         }

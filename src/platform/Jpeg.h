@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-class QImage;
-
 class EJPEGError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -53,7 +51,7 @@ private:
     int Width_ = 0;
     int Height_ = 0;
     bool Progressive_ = false;
-    std::unique_ptr<QImage> Bitmap_;
+    std::unique_ptr<TRasterImage> Bitmap_;
     // Decodes tried since the bytes were loaded, failed ones included.
     int DecodeCount_ = 0;
     std::string Error_;

@@ -1,105 +1,11 @@
 #include "StdCtrls.h"
 
+#include "Button.h"
+#include "Memo.h"
 #include "QtConvert.h"
+#include "StaticText.h"
 
-#include <QFontMetrics>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPalette>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QStyle>
-
-namespace {
-
-// A label that reports a click: a press and a release of the left button
-// inside it, or Enter or Space while it has the focus, which it shows as
-// desktop links do, with a dotted rectangle round its text.
-class TClickLabel : public QLabel {
-public:
-    explicit TClickLabel(TStaticText* Control) : Control_(Control)
-    {
-        setTextFormat(Qt::PlainText);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* Event) override
-    {
-        const TKeyCode Key = ToKeyCode(Event->key());
-        if ((Key == vkReturn || Key == vkSpace) && !Event->isAutoRepeat())
-            Control_->Click();
-        else
-            QLabel::keyPressEvent(Event);
-    }
-    void focusInEvent(QFocusEvent* Event) override
-    {
-        QLabel::focusInEvent(Event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent* Event) override
-    {
-        QLabel::focusOutEvent(Event);
-        update();
-    }
-    void paintEvent(QPaintEvent* Event) override
-    {
-        QLabel::paintEvent(Event);
-        if (!hasFocus())
-            return;
-        QPainter Painter(this);
-        QRect Text = QStyle::alignedRect(layoutDirection(), alignment(), fontMetrics().size(0, text()), contentsRect());
-        QPen Pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
-        Painter.setPen(Pen);
-        Painter.drawRect(Text.adjusted(-2, 0, 1, -1) & rect().adjusted(0, 0, -1, -1));
-    }
-    void mousePressEvent(QMouseEvent* Event) override { Pressed_ = Event->button() == Qt::LeftButton; }
-    void mouseReleaseEvent(QMouseEvent* Event) override
-    {
-        bool Click = Pressed_ && Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint());
-        Pressed_ = false;
-        if (Click)
-            Control_->Click();
-    }
-
-private:
-    TStaticText* Control_;
-    bool Pressed_ = false;
-};
-
-// A button that Enter presses too, as Space does.
-class TEnterButton : public QPushButton {
-protected:
-    void keyPressEvent(QKeyEvent* Event) override
-    {
-        if (ToKeyCode(Event->key()) == vkReturn && !Event->isAutoRepeat())
-            click();
-        else
-            QPushButton::keyPressEvent(Event);
-    }
-};
-
-// A text box that leaves Tab to the focus unless it wants tabs, and Ctrl+Tab
-// to the focus always.
-class TMemoEdit : public QPlainTextEdit {
-protected:
-    void keyPressEvent(QKeyEvent* Event) override
-    {
-        const bool Tab = Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab;
-        if (Tab && Event->modifiers() & Qt::ControlModifier) {
-            // Past the text box's own refusal to let go while it wants tabs.
-            QAbstractScrollArea::focusNextPrevChild(Event->key() == Qt::Key_Tab
-                                                    && !(Event->modifiers() & Qt::ShiftModifier));
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(Event);
-    }
-};
-
-} // namespace
 
 TLabel::TLabel(TComponent* AOwner)
     : TGraphicControl(AOwner)
@@ -153,16 +59,13 @@ void TLabel::Paint()
 TButton::TButton(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    auto* Button = new TEnterButton;
-    Button->setAutoDefault(false);
-    QObject::connect(Button, &QPushButton::clicked, [this] { OnClick(this); });
-    SetHandle(Button);
+    SetHandle(new TButtonWidget(this));
     SetBounds(0, 0, 75, 25);
 }
 
-QPushButton* TButton::Widget() const
+TButtonWidget* TButton::Widget() const
 {
-    return static_cast<QPushButton*>(Handle());
+    return static_cast<TButtonWidget*>(Handle());
 }
 
 std::string TButton::Caption() const
@@ -183,19 +86,16 @@ void TButton::Click()
 TMemo::TMemo(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    auto* Edit = new TMemoEdit;
+    auto* Edit = new TMemoWidget;
     Edit->setTabChangesFocus(!WantTabs_);
-    Edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SetHandle(Edit);
     SetBounds(0, 0, 185, 89);
     SetColor(clWindow);
 }
 
-QPlainTextEdit* TMemo::Widget() const
+TMemoWidget* TMemo::Widget() const
 {
-    return static_cast<QPlainTextEdit*>(Handle());
+    return static_cast<TMemoWidget*>(Handle());
 }
 
 TStrings TMemo::Lines() const
@@ -229,16 +129,16 @@ void TMemo::FontChanged()
 
 void TMemo::ApplyColors()
 {
-    QPalette P = Handle()->palette();
+    QPalette P = Widget()->palette();
     P.setColor(QPalette::Base, ToQColor(ColorPairedWith(Color_, Font()->Color())));
     P.setColor(QPalette::Text, ToQColor(ColorPairedWith(Font()->Color(), Color_)));
-    Handle()->setPalette(P);
+    Widget()->setPalette(P);
 }
 
 void TMemo::SetScrollBars(TScrollStyle Value)
 {
     ScrollBars_ = Value;
-    QPlainTextEdit* Edit = Widget();
+    TMemoWidget* Edit = Widget();
     bool Vertical = Value == ssVertical || Value == ssBoth;
     bool Horizontal = Value == ssHorizontal || Value == ssBoth;
     Edit->setVerticalScrollBarPolicy(Vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -261,13 +161,13 @@ void TMemo::SetWordWrap(bool Value)
 TStaticText::TStaticText(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    SetHandle(new TClickLabel(this));
+    SetHandle(new TStaticTextWidget(this));
     SetBounds(0, 0, 65, 17);
 }
 
-QLabel* TStaticText::Widget() const
+TStaticTextWidget* TStaticText::Widget() const
 {
-    return static_cast<QLabel*>(Handle());
+    return static_cast<TStaticTextWidget*>(Handle());
 }
 
 std::string TStaticText::Caption() const
@@ -294,12 +194,12 @@ void TStaticText::Click()
 
 bool TStaticText::TabStop() const
 {
-    return Handle()->focusPolicy() & Qt::TabFocus;
+    return Widget()->focusPolicy() & Qt::TabFocus;
 }
 
 void TStaticText::SetTabStop(bool Value)
 {
-    Handle()->setFocusPolicy(Value ? Qt::TabFocus : Qt::NoFocus);
+    Widget()->setFocusPolicy(Value ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void TStaticText::SetParent(TWinControl* Value)
@@ -318,9 +218,9 @@ void TStaticText::ApplyColors()
 {
     auto* Surface = dynamic_cast<TCustomControl*>(Parent());
     TColor Back = Surface ? Surface->Color() : clBtnFace;
-    QPalette P = Handle()->palette();
+    QPalette P = Widget()->palette();
     P.setColor(QPalette::Window, ToQColor(ColorPairedWith(Back, Font()->Color())));
     P.setColor(QPalette::WindowText, ToQColor(ColorPairedWith(Font()->Color(), Back)));
-    Handle()->setPalette(P);
-    Handle()->setAutoFillBackground(true);
+    Widget()->setPalette(P);
+    Widget()->setAutoFillBackground(true);
 }

@@ -4,9 +4,9 @@
 
 #include <string>
 
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
+class TButtonWidget;
+class TMemoWidget;
+class TStaticTextWidget;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -49,7 +49,7 @@ public:
     TNotifyEvent OnClick;
 
 private:
-    QPushButton* Widget() const;
+    TButtonWidget* Widget() const;
 };
 
 class TMemo : public TWinControl {
@@ -73,7 +73,7 @@ protected:
     void FontChanged() override;
 
 private:
-    QPlainTextEdit* Widget() const;
+    TMemoWidget* Widget() const;
     void ApplyColors();
 
     TColor Color_ = clWindow;
@@ -106,7 +106,7 @@ protected:
     void ParentColorChanged() override { ApplyColors(); }
 
 private:
-    QLabel* Widget() const;
+    TStaticTextWidget* Widget() const;
     // The text shows on its parent's colour, filled in by the control itself
     // so that the pair can be resolved together.
     void ApplyColors();

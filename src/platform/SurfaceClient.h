@@ -3,7 +3,7 @@
 #include "Classes.h"
 #include "UITypes.h"
 
-class QPainter;
+class TPainter;
 
 // What a surface widget hands on to the control it stands for: its paint,
 // its mouse input, its size and the keys of its graphic controls' stop, in
@@ -15,7 +15,7 @@ class QPainter;
 class TSurfaceClient {
 public:
     // Paints the area Rect of the client surface.
-    virtual void PaintSurface(QPainter& Painter, const TRect& Rect) = 0;
+    virtual void PaintSurface(TPainter& Painter, const TRect& Rect) = 0;
     virtual void SurfaceMouseDown(bool LeftButton, TPoint Point) = 0;
     virtual void SurfaceMouseMove(TShiftState Shift, TPoint Point) = 0;
     virtual void SurfaceResized() = 0;

@@ -1,4 +1,5 @@
 #include "AccessibleEvents.h"
+#include "WindowHandle.h"
 #include "MainWindow.h"
 #include "platform/DragDrop.h"
 #include "platform/SysUtils.h"
@@ -19,7 +20,7 @@ constexpr TPlace NozzlePlaces[] = {
 // The window as a screen reader is given it.
 class ScreenReader : public MainWindow {
 protected:
-    QAccessibleInterface* Window() const { return QAccessible::queryAccessibleInterface(Form->Handle()); }
+    QAccessibleInterface* Window() const { return QAccessible::queryAccessibleInterface(WidgetOf(Form)); }
 
     QAccessibleInterface* Named(const QString& Name) const
     {
@@ -87,11 +88,11 @@ TEST_F(ScreenReader, ANozzleIsNamedByItsNumberAlsoWhenTheNumberIsNotDrawn)
 
 TEST_F(ScreenReader, FocusStartsOnStartAndTabGoesToStopThenTheTextBox)
 {
-    EXPECT_EQ(QApplication::focusWidget(), Form->StartBtn->Handle());
+    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Form->StartBtn));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Form->StopBtn->Handle());
+    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Form->StopBtn));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Form->Memo1->Handle());
+    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Form->Memo1));
 }
 
 TEST_F(ScreenReader, EachSwitchOfAFiringRunIsAnnouncedAndReadsAsFiringOrIdle)
@@ -190,8 +191,8 @@ TEST_F(ScreenReader, ARunInAWindowThatIsNotActiveGoesOnInSilence)
     WaitOneCycle();
     EXPECT_TRUE(Nozzle(1)->IsOn) << "the run goes on";
     EXPECT_TRUE(Events.TakeSpoken().empty());
-    Form->Handle()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form->Handle()));
+    WidgetOf(Form)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(Form)));
     WaitOneCycle();
     EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 idle, average 0.50" });
 }

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "WindowHandle.h"
 
 #include "platform/DragDrop.h"
 
@@ -111,8 +112,8 @@ protected:
         MainWindow::TearDown();
     }
 
-    QWindow* Window() const { return Form->Handle()->windowHandle(); }
-    QPoint Global(TPoint Client) const { return Form->Handle()->mapToGlobal(QPoint(Client.X, Client.Y)); }
+    QWindow* Window() const { return WidgetOf(Form)->windowHandle(); }
+    QPoint Global(TPoint Client) const { return WidgetOf(Form)->mapToGlobal(QPoint(Client.X, Client.Y)); }
     TDragManager& Manager() const { return TDragManager::Instance(); }
     TPoint Centre(int Id) const { return { Nozzle(Id)->Left() + 12, Nozzle(Id)->Top() + 12 }; }
 
@@ -288,7 +289,7 @@ TEST_F(Drag, ADoubleClickStartsADragToo)
             return false;
         }
     } Seen;
-    Form->ClientHandle()->installEventFilter(&Seen);
+    ClientWidgetOf(Form)->installEventFilter(&Seen);
     Press(Centre(3));
     Release(50);
     Press(Centre(3));
@@ -297,7 +298,7 @@ TEST_F(Drag, ADoubleClickStartsADragToo)
     MoveTo({ Centre(3).X + 40, Centre(3).Y + 30 });
     Release();
     EXPECT_EQ(Nozzle(3)->BoundsRect(), Bounds(496 + 40, 352 + 30, 24, 24));
-    Form->ClientHandle()->removeEventFilter(&Seen);
+    ClientWidgetOf(Form)->removeEventFilter(&Seen);
 }
 
 TEST_F(Drag, ADropMovesTheNozzleByTheMouseDisplacement)
@@ -412,9 +413,9 @@ protected:
     {
         Drag::SetUp();
         Form->SetWindowState(wsNormal);
-        Form->Handle()->move(-150, 20);
+        WidgetOf(Form)->move(-150, 20);
         QCoreApplication::processEvents();
-        ASSERT_EQ(TWinControl::FromWidget(QApplication::widgetAt(Global({ 850, 28 }))), Form->StopBtn);
+        ASSERT_EQ(ControlOfWidget(QApplication::widgetAt(Global({ 850, 28 }))), Form->StopBtn);
     }
 };
 
@@ -675,7 +676,7 @@ protected:
     {
         Drag::SetUp();
         Form->SetWindowState(wsNormal);
-        Form->Handle()->resize(500, 400);
+        WidgetOf(Form)->resize(500, 400);
         QCoreApplication::processEvents();
         ScrollTo({ 100, 150 });
     }
@@ -683,13 +684,13 @@ protected:
     // The window's own bars, which its scroll area keeps.
     QScrollBar* Bar(Qt::Orientation Orientation) const
     {
-        auto* Area = qobject_cast<QAbstractScrollArea*>(Form->Handle());
+        auto* Area = qobject_cast<QAbstractScrollArea*>(WidgetOf(Form));
         if (!Area)
             return nullptr;
         return Orientation == Qt::Horizontal ? Area->horizontalScrollBar() : Area->verticalScrollBar();
     }
     // Where the bar lies in the window.
-    QRect InWindow(QScrollBar* B) const { return QRect(B->mapTo(Form->Handle(), QPoint(0, 0)), B->size()); }
+    QRect InWindow(QScrollBar* B) const { return QRect(B->mapTo(WidgetOf(Form), QPoint(0, 0)), B->size()); }
     void ScrollTo(TPoint Origin)
     {
         Bar(Qt::Horizontal)->setValue(Origin.X);
@@ -763,7 +764,7 @@ protected:
 
     void Key(Qt::Key K, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
     {
-        QWidget* To = QApplication::focusWidget() ? QApplication::focusWidget() : Form->Handle();
+        QWidget* To = QApplication::focusWidget() ? QApplication::focusWidget() : WidgetOf(Form);
         QTest::keyClick(To, K, Modifiers);
     }
     void Keys(Qt::Key K, int Times, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "WindowHandle.h"
 #include "LayerProbe.h"
 
 #include "platform/DragDrop.h"
@@ -89,11 +90,11 @@ protected:
     // itself.
     void Mouse(QEvent::Type Type, TPoint Client, Qt::MouseButtons Buttons)
     {
-        QPoint Global = Form->ClientHandle()->mapToGlobal(QPoint(Client.X, Client.Y));
+        QPoint Global = ClientWidgetOf(Form)->mapToGlobal(QPoint(Client.X, Client.Y));
         QCursor::setPos(Global);
         QMouseEvent Event(Type, QPointF(Client.X, Client.Y), QPointF(Global),
             Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(Form->ClientHandle(), &Event);
+        QCoreApplication::sendEvent(ClientWidgetOf(Form), &Event);
     }
     void Press(TPoint Client) { Mouse(QEvent::MouseButtonPress, Client, Qt::LeftButton); }
     void MoveTo(TPoint Client) { Mouse(QEvent::MouseMove, Client, Qt::LeftButton); }
@@ -130,7 +131,7 @@ TEST_F(Fault, ClosingTheWindowDuringADragEndsCleanly)
     MoveTo({ 300, 300 });
     ASSERT_TRUE(Manager().Dragging());
     Form->Close();
-    EXPECT_FALSE(Form->Handle()->isVisible());
+    EXPECT_FALSE(WidgetOf(Form)->isVisible());
     EXPECT_TRUE(Application->Terminated());
     Release({ 320, 320 });
     EXPECT_FALSE(Manager().Dragging());
@@ -161,10 +162,10 @@ TEST_F(Fault, ClosingDuringAWaitWithHeldInputEndsAfterThatCyclesSwitch)
     Form->StopBtn->Click();
     Form->Close();
     Form->Close();
-    EXPECT_TRUE(Form->Handle()->isVisible()) << "held until the switch";
+    EXPECT_TRUE(WidgetOf(Form)->isVisible()) << "held until the switch";
     WaitOneCycle(); // the switch; the held Start and Stop go with the close
     EXPECT_FALSE(Nozzle(1)->IsOn);
-    EXPECT_FALSE(Form->Handle()->isVisible());
+    EXPECT_FALSE(WidgetOf(Form)->isVisible());
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(Form->Tag(), 1);
     EXPECT_FALSE(Form->CycleWaiting());
@@ -194,11 +195,11 @@ TEST_F(Fault, ClosingDuringADragDuringARunEndsAfterTheSwitchAndTheDragWithIt)
     MoveTo({ 150, 450 });
     ASSERT_TRUE(Manager().Dragging());
     Form->Close();
-    EXPECT_TRUE(Form->Handle()->isVisible()) << "held until the switch";
+    EXPECT_TRUE(WidgetOf(Form)->isVisible()) << "held until the switch";
     MoveTo({ 160, 460 });
     WaitOneCycle();
     EXPECT_TRUE(Nozzle(1)->IsOn);
-    EXPECT_FALSE(Form->Handle()->isVisible());
+    EXPECT_FALSE(WidgetOf(Form)->isVisible());
     EXPECT_TRUE(Application->Terminated());
     MoveTo({ 170, 470 });
     Release({ 170, 470 });
@@ -251,7 +252,7 @@ TEST_F(Fault, TheFooterWithNoDesktopHandlerInstalledIsSilentAndTheWindowGoesOn)
     QCoreApplication::processEvents();
     EXPECT_TRUE(Opened.empty());
     EXPECT_EQ(TMessageLog::Lines(), std::vector<std::string> {}) << "a missing handler is silent";
-    EXPECT_TRUE(Form->Handle()->isVisible());
+    EXPECT_TRUE(WidgetOf(Form)->isVisible());
     EXPECT_FALSE(Application->Terminated());
     EXPECT_EQ(Form->Tag(), 0);
     Form->StartBtn->Click();

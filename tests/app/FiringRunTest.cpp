@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "WindowHandle.h"
 #include "LayerProbe.h"
 
 #include "platform/SysUtils.h"
@@ -176,12 +177,12 @@ TEST_F(FiringRun, CloseDuringAWaitEndsTheProgramAfterThatCyclesSwitch)
     Form->StartBtn->Click();
     Clock.Advance(500);
     Form->Close();
-    EXPECT_TRUE(Form->Handle()->isVisible()) << "held until the switch";
+    EXPECT_TRUE(WidgetOf(Form)->isVisible()) << "held until the switch";
     EXPECT_FALSE(Application->Terminated());
     WaitOneCycle();
     EXPECT_TRUE(Nozzle(1)->IsOn);
     EXPECT_EQ(Form->Tag(), 1);
-    EXPECT_FALSE(Form->Handle()->isVisible());
+    EXPECT_FALSE(WidgetOf(Form)->isVisible());
     EXPECT_TRUE(Application->Terminated());
     Clock.Advance(10000);
     EXPECT_EQ(OnIds(Form), std::vector<int> { 1 }) << "no further switch";
@@ -212,7 +213,7 @@ TEST_P(CloseDuringAWait, EndsTheProgramRightAfterThatCyclesSwitchWhateverWasHeld
         case 'T': Form->StopBtn->Click(); break;
         case 'C': Form->Close(); break;
         }
-    ASSERT_TRUE(Form->Handle()->isVisible()) << "held until the switch";
+    ASSERT_TRUE(WidgetOf(Form)->isVisible()) << "held until the switch";
 
     std::vector<bool> Before;
     for (int Id = 1; Id <= 10; ++Id)
@@ -226,7 +227,7 @@ TEST_P(CloseDuringAWait, EndsTheProgramRightAfterThatCyclesSwitchWhateverWasHeld
     Clock.Advance(700);
     QCoreApplication::processEvents();
     EXPECT_EQ(Switched(), 1) << "the waiting cycle's switch";
-    EXPECT_FALSE(Form->Handle()->isVisible());
+    EXPECT_FALSE(WidgetOf(Form)->isVisible());
     EXPECT_TRUE(Application->Terminated());
     EXPECT_FALSE(Form->CycleWaiting());
 

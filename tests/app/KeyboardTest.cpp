@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "WindowHandle.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -12,7 +13,7 @@ class Keyboard : public MainWindow {
 protected:
     void Key(Qt::Key K, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
     {
-        QWidget* To = QApplication::focusWidget() ? QApplication::focusWidget() : Form->Handle();
+        QWidget* To = QApplication::focusWidget() ? QApplication::focusWidget() : WidgetOf(Form);
         QTest::keyClick(To, K, Modifiers);
     }
 
@@ -25,7 +26,7 @@ protected:
         if (Form->GraphicsFocused())
             return Form->FocusedGraphic() ? "nozzle " + static_cast<TNozzle*>(Form->FocusedGraphic())->IdText() : "plan";
         for (TWinControl* C : std::initializer_list<TWinControl*> { Form->StartBtn, Form->StopBtn, Form->Memo1, Form->StaticText1 })
-            if (C->Handle() == W)
+            if (WidgetOf(C) == W)
                 return C->Name();
         return "other";
     }
@@ -51,22 +52,22 @@ TEST_F(Keyboard, TabGoesRoundTheWindowAndShiftTabTheOtherWay)
 
 TEST_F(Keyboard, CtrlTabLeavesTheTextBoxWhichTakesTabOnlyWhenItWantsTabs)
 {
-    Form->Memo1->Handle()->setFocus();
+    WidgetOf(Form->Memo1)->setFocus();
     Key(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(Focus(), "nozzle 1");
-    Form->Memo1->Handle()->setFocus();
+    WidgetOf(Form->Memo1)->setFocus();
     Key(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Focus(), "StopBtn");
 
     Form->Memo1->SetWantTabs(true);
-    Form->Memo1->Handle()->setFocus();
+    WidgetOf(Form->Memo1)->setFocus();
     Key(Qt::Key_Tab);
     EXPECT_EQ(Focus(), "Memo1");
     EXPECT_NE(Form->Memo1->Lines().Text().find('\t'), std::string::npos) << "a tab was typed";
     Key(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(Focus(), "nozzle 1") << "Ctrl+Tab leaves it all the same";
     // The text stays the user's to edit.
-    Form->Memo1->Handle()->setFocus();
+    WidgetOf(Form->Memo1)->setFocus();
     Key(Qt::Key_X);
     EXPECT_NE(Form->Memo1->Lines().Text().find('x'), std::string::npos);
 }
@@ -75,11 +76,11 @@ TEST_F(Keyboard, EnterPressesTheFocusedButtonAsSpaceDoes)
 {
     for (Qt::Key Enter : { Qt::Key_Return, Qt::Key_Enter }) {
         SCOPED_TRACE(Enter);
-        Form->StartBtn->Handle()->setFocus();
+        WidgetOf(Form->StartBtn)->setFocus();
         Key(Enter);
         EXPECT_TRUE(Form->CycleWaiting()) << "Start began a run";
         WaitOneCycle();
-        Form->StopBtn->Handle()->setFocus();
+        WidgetOf(Form->StopBtn)->setFocus();
         Key(Enter);
         WaitOneCycle();
         EXPECT_FALSE(Form->CycleWaiting()) << "Stop ended it";
@@ -89,7 +90,7 @@ TEST_F(Keyboard, EnterPressesTheFocusedButtonAsSpaceDoes)
 
 TEST_F(Keyboard, TheFooterTakesTheFocusAndOpensThePageOnEnterOrSpace)
 {
-    Form->StaticText1->Handle()->setFocus(Qt::TabFocusReason);
+    WidgetOf(Form->StaticText1)->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(Focus(), "StaticText1");
     Key(Qt::Key_Return);
     Key(Qt::Key_Enter);
@@ -99,9 +100,9 @@ TEST_F(Keyboard, TheFooterTakesTheFocusAndOpensThePageOnEnterOrSpace)
     EXPECT_EQ(Opened.size(), 3u) << "other keys open nothing";
 
     // The focus shows as a dotted frame round the text, in the text's colour.
-    QImage Focused = Form->StaticText1->Handle()->grab().toImage();
-    Form->StartBtn->Handle()->setFocus();
-    QImage Unfocused = Form->StaticText1->Handle()->grab().toImage();
+    QImage Focused = WidgetOf(Form->StaticText1)->grab().toImage();
+    WidgetOf(Form->StartBtn)->setFocus();
+    QImage Unfocused = WidgetOf(Form->StaticText1)->grab().toImage();
     int Blue = 0, Changed = 0;
     for (int Y = 0; Y < Focused.height(); ++Y)
         for (int X = 0; X < Focused.width(); ++X)
@@ -151,6 +152,6 @@ TEST_F(Keyboard, ARingShowsTheFocusedNozzleOnlyWhileThePlanHasTheFocus)
     Shot = Grab(*Form);
     EXPECT_EQ(PixelAt(Shot, 214, 148), PixelAt(Before, 214, 148)) << "the ring left nozzle 1";
     EXPECT_EQ(PixelAt(Shot, 423, 140), 0x000000u) << "and is round nozzle 2";
-    Form->StartBtn->Handle()->setFocus(Qt::TabFocusReason);
+    WidgetOf(Form->StartBtn)->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(Grab(*Form), Before) << "no ring once the plan has no focus";
 }

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "WindowHandle.h"
 
 #include <QDir>
 #include <QImage>
@@ -56,7 +57,7 @@ protected:
     {
         MainWindow::SetUp();
         Form->SetWindowState(wsNormal);
-        Form->Handle()->resize(982, 652);
+        WidgetOf(Form)->resize(982, 652);
         QCoreApplication::processEvents();
         ASSERT_EQ(Form->ClientWidth(), 982);
         ASSERT_EQ(Form->ClientHeight(), 652);

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "WindowHandle.h"
 #include "LayerProbe.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ struct TCensus {
 TCensus Count(TForm1* Form)
 {
     return { Form->ComponentCount(), QApplication::allWidgets().size(),
-        Form->Handle()->findChildren<QObject*>().size() };
+        WidgetOf(Form)->findChildren<QObject*>().size() };
 }
 
 void PrintTo(const TCensus& C, std::ostream* Out)

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "WindowHandle.h"
 
 #include "platform/LayoutParser.h"
 #include "platform/Resources.h"
@@ -67,7 +68,7 @@ TEST_F(MainWindow, LaterActivationsBuildNothing)
     // The desktop handing the focus back, and another window of the program
     // taking it and giving it back.
     QEvent Activate(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(Form->Handle(), &Activate);
+    QCoreApplication::sendEvent(WidgetOf(Form), &Activate);
     TForm Other(nullptr);
     int OtherActivations = 0;
     struct TCount {
@@ -75,8 +76,8 @@ TEST_F(MainWindow, LaterActivationsBuildNothing)
         void Activated(TObject*) { ++*Count; }
     } Counter { &OtherActivations };
     Other.OnActivate = TNotifyEvent(&Counter, &TCount::Activated);
-    QCoreApplication::sendEvent(Other.Handle(), &Activate);
-    QCoreApplication::sendEvent(Form->Handle(), &Activate);
+    QCoreApplication::sendEvent(WidgetOf(Other), &Activate);
+    QCoreApplication::sendEvent(WidgetOf(Form), &Activate);
     EXPECT_EQ(OtherActivations, 1);
     EXPECT_EQ(Form->NozzleTable(), Before);
     EXPECT_EQ(Form->ComponentCount(), Count);
@@ -119,7 +120,7 @@ TEST_F(MainWindow, WindowHasItsStoredLayout)
     EXPECT_EQ(Form->Memo1->ScrollBars(), ssVertical);
     EXPECT_TRUE(Form->Memo1->WordWrap());
     EXPECT_EQ(Form->Memo1->TabOrder(), 2);
-    EXPECT_FALSE(static_cast<QPlainTextEdit*>(Form->Memo1->Handle())->isReadOnly());
+    EXPECT_FALSE(static_cast<QPlainTextEdit*>(WidgetOf(Form->Memo1))->isReadOnly());
 
     EXPECT_EQ(Form->StaticText1->Align(), alBottom);
     EXPECT_EQ(Form->StaticText1->Alignment(), taCenter);
@@ -154,14 +155,14 @@ TEST_F(MainWindow, ExplanationHasThirtyTwoLinesInSixParagraphs)
 
 TEST_F(MainWindow, StartButtonHasTheFocusAtStart)
 {
-    EXPECT_TRUE(Form->StartBtn->Handle()->hasFocus());
+    EXPECT_TRUE(WidgetOf(Form->StartBtn)->hasFocus());
 }
 
 TEST_F(MainWindow, FooterSpansTheBottomAndKeepsThereWhenTheWindowResizes)
 {
     for (QSize Size : { QSize(982, 652), QSize(700, 500), QSize(1200, 800) }) {
         Form->SetWindowState(wsNormal);
-        Form->Handle()->resize(Size);
+        WidgetOf(Form)->resize(Size);
         QCoreApplication::processEvents();
         int W = Form->ClientWidth(), H = Form->ClientHeight();
         EXPECT_EQ(Form->StaticText1->BoundsRect(), Bounds(0, H - 20, W, 20)) << W << "x" << H;
@@ -184,7 +185,7 @@ TEST_F(MainWindow, FailingOpenerChangesNothing)
     OpenerSucceeds = false;
     Form->StaticText1->Click();
     EXPECT_EQ(Opened.size(), 1u);
-    EXPECT_TRUE(Form->Handle()->isVisible());
+    EXPECT_TRUE(WidgetOf(Form)->isVisible());
     EXPECT_EQ(Form->Tag(), 0);
     EXPECT_FALSE(Application->Terminated());
 }
@@ -193,7 +194,7 @@ TEST_F(MainWindow, ClosingSetsTheStopFlagAndEndsTheProgram)
 {
     Form->Close();
     EXPECT_EQ(Form->Tag(), 1);
-    EXPECT_FALSE(Form->Handle()->isVisible());
+    EXPECT_FALSE(WidgetOf(Form)->isVisible());
     EXPECT_TRUE(Application->Terminated());
 }
 

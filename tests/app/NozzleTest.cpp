@@ -1,4 +1,5 @@
 #include "LayerProbe.h"
+#include "WindowHandle.h"
 #include "Pixels.h"
 #include "UNozzle.h"
 #include "platform/Forms.h"
@@ -72,7 +73,7 @@ struct TPaintProbe {
 // What the screen shows of the window: the last paints, not a fresh render.
 QImage OnScreen(TForm& Form)
 {
-    QWidget* W = Form.Handle();
+    QWidget* W = WidgetOf(Form);
     return W->screen()->grabWindow(W->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -334,7 +335,7 @@ TEST(Nozzle, NumberWiderThanItsNozzleIsDrawnWhole)
         Form.Font()->SetHeight(-40);
         TNozzle* N = TNozzle::CreateFromShape(10, Form.AddTemplate("Shape1", 40, 60));
         Form.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.Handle()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(Form)));
         QCoreApplication::processEvents();
         int W = Form.Canvas()->TextWidth("10");
         int H = Form.Canvas()->TextHeight("10");

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "WindowHandle.h"
 
 #include <QAccessible>
 #include <QAbstractScrollArea>
@@ -23,21 +24,21 @@ protected:
     void ResizeTo(QSize Size)
     {
         Form->SetWindowState(wsNormal);
-        Form->Handle()->resize(Size);
+        WidgetOf(Form)->resize(Size);
         QCoreApplication::processEvents();
-        ASSERT_EQ(Form->Handle()->size(), Size);
+        ASSERT_EQ(WidgetOf(Form)->size(), Size);
     }
 
     // The window's own bars, which its scroll area keeps.
     QScrollBar* Bar(Qt::Orientation Orientation) const
     {
-        auto* Area = qobject_cast<QAbstractScrollArea*>(Form->Handle());
+        auto* Area = qobject_cast<QAbstractScrollArea*>(WidgetOf(Form));
         if (!Area)
             return nullptr;
         return Orientation == Qt::Horizontal ? Area->horizontalScrollBar() : Area->verticalScrollBar();
     }
     // Where the bar lies in the window.
-    QRect InWindow(QScrollBar* B) const { return QRect(B->mapTo(Form->Handle(), QPoint(0, 0)), B->size()); }
+    QRect InWindow(QScrollBar* B) const { return QRect(B->mapTo(WidgetOf(Form), QPoint(0, 0)), B->size()); }
     bool Shown(Qt::Orientation Orientation) const
     {
         QScrollBar* B = Bar(Orientation);
@@ -49,7 +50,7 @@ protected:
     QPoint InWindow(TControl* Control, TPoint Point) const
     {
         TPoint Screen = Control->ClientToScreen(Point);
-        return Form->Handle()->mapFromGlobal(QPoint(Screen.X, Screen.Y));
+        return WidgetOf(Form)->mapFromGlobal(QPoint(Screen.X, Screen.Y));
     }
 
     static std::vector<TPoint> Corners(TControl* Control)
@@ -66,11 +67,11 @@ protected:
     {
         for (TPoint Point : Points) {
             QPoint P = InWindow(Control, Point);
-            QWidget* Under = Form->Handle()->childAt(P);
-            if (!Form->Handle()->rect().contains(P))
+            QWidget* Under = WidgetOf(Form)->childAt(P);
+            if (!WidgetOf(Form)->rect().contains(P))
                 return false;
             auto* Windowed = dynamic_cast<TWinControl*>(Control);
-            if (Windowed ? TWinControl::FromWidget(Under) != Windowed : Under != Form->ClientHandle())
+            if (Windowed ? ControlOfWidget(Under) != Windowed : Under != ClientWidgetOf(Form))
                 return false;
         }
         return true;
@@ -101,9 +102,9 @@ protected:
 
     void CheckFooterOnTheBottomEdge()
     {
-        const QRect Footer = Form->StaticText1->Handle()->geometry();
-        const int Right = Shown(Qt::Vertical) ? InWindow(Bar(Qt::Vertical)).x() : Form->Handle()->width();
-        const int Bottom = Shown(Qt::Horizontal) ? InWindow(Bar(Qt::Horizontal)).y() : Form->Handle()->height();
+        const QRect Footer = WidgetOf(Form->StaticText1)->geometry();
+        const int Right = Shown(Qt::Vertical) ? InWindow(Bar(Qt::Vertical)).x() : WidgetOf(Form)->width();
+        const int Bottom = Shown(Qt::Horizontal) ? InWindow(Bar(Qt::Horizontal)).y() : WidgetOf(Form)->height();
         EXPECT_EQ(Footer, QRect(0, Bottom - 20, Right, 20));
     }
 };
@@ -158,7 +159,7 @@ TEST_F(ScrolledWindow, StartScrolledIntoSightStartsARun)
     ResizeTo({ 640, 461 });
     ASSERT_FALSE(InSight(Form->StartBtn));
     ASSERT_TRUE(ScrollUntilInSight(Form->StartBtn));
-    QTest::mouseClick(Form->Handle()->childAt(InWindow(Form->StartBtn, { 56, 12 })), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(Form)->childAt(InWindow(Form->StartBtn, { 56, 12 })), Qt::LeftButton);
     EXPECT_TRUE(Form->CycleWaiting());
     WaitOneCycle();
     EXPECT_TRUE(Nozzle(1)->IsOn);
@@ -167,15 +168,15 @@ TEST_F(ScrolledWindow, StartScrolledIntoSightStartsARun)
 TEST_F(ScrolledWindow, TheWheelScrollsDownAndAcrossAndTabBringsTheFocusIntoSight)
 {
     ResizeTo({ 640, 461 });
-    QWindow* Window = Form->Handle()->windowHandle();
+    QWindow* Window = WidgetOf(Form)->windowHandle();
     // To the widget under the pointer, and on to its parents until one takes
     // it, as Qt hands on a wheel turned on the desktop.
     auto Wheel = [&](QPoint Delta) {
         const QPoint At(100, 100);
-        QWidget* Under = Form->Handle()->childAt(At);
-        ASSERT_EQ(Under, Form->ClientHandle());
+        QWidget* Under = WidgetOf(Form)->childAt(At);
+        ASSERT_EQ(Under, ClientWidgetOf(Form));
         for (QWidget* W = Under; W; W = W->isWindow() ? nullptr : W->parentWidget()) {
-            QPointF Local = W->mapFrom(Form->Handle(), At);
+            QPointF Local = W->mapFrom(WidgetOf(Form), At);
             QWheelEvent Event(Local, Window->mapToGlobal(QPointF(At)), {}, Delta, Qt::NoButton, Qt::NoModifier,
                 Qt::NoScrollPhase, false);
             QApplication::sendEvent(W, &Event);
@@ -191,9 +192,9 @@ TEST_F(ScrolledWindow, TheWheelScrollsDownAndAcrossAndTabBringsTheFocusIntoSight
 
     Bar(Qt::Horizontal)->setValue(0);
     Bar(Qt::Vertical)->setValue(0);
-    ASSERT_TRUE(Form->StartBtn->Handle()->hasFocus());
-    QTest::keyClick(Form->StartBtn->Handle(), Qt::Key_Tab);
-    ASSERT_TRUE(Form->StopBtn->Handle()->hasFocus());
+    ASSERT_TRUE(WidgetOf(Form->StartBtn)->hasFocus());
+    QTest::keyClick(WidgetOf(Form->StartBtn), Qt::Key_Tab);
+    ASSERT_TRUE(WidgetOf(Form->StopBtn)->hasFocus());
     EXPECT_TRUE(InSight(Form->StopBtn));
 }
 
@@ -201,8 +202,8 @@ TEST_F(ScrolledWindow, TheKeysBringTheFocusedNozzleIntoSight)
 {
     ResizeTo({ 640, 461 });
     // Tab from the text box, scrolled to the right, to the plan.
-    Form->Memo1->Handle()->setFocus();
-    QTest::keyClick(Form->Memo1->Handle(), Qt::Key_Tab);
+    WidgetOf(Form->Memo1)->setFocus();
+    QTest::keyClick(WidgetOf(Form->Memo1), Qt::Key_Tab);
     ASSERT_TRUE(Nozzle(1)->Focused());
     EXPECT_TRUE(InSight(Nozzle(1), Corners(Nozzle(1))));
     // Nozzle 4 lies below the window's lower edge.
@@ -245,11 +246,11 @@ TEST_F(ScrolledWindow, TheCornerBetweenTheBarsIsPaintedAsTheScrollAreaPaintsIt)
     ASSERT_TRUE(Shown(Qt::Horizontal));
     ASSERT_TRUE(Shown(Qt::Vertical));
     const QRect Corner(QPoint(InWindow(Bar(Qt::Vertical)).x(), InWindow(Bar(Qt::Horizontal)).y()),
-        QPoint(Form->Handle()->width() - 1, Form->Handle()->height() - 1));
+        QPoint(WidgetOf(Form)->width() - 1, WidgetOf(Form)->height() - 1));
     ASSERT_FALSE(Corner.isEmpty());
     ASSERT_TRUE(Form->Memo1->BoundsRect().Contains({ Corner.left(), Corner.top() }));
 
-    QWidget* Window = Form->Handle();
+    QWidget* Window = WidgetOf(Form);
     QImage Want(Corner.size(), QImage::Format_RGB32);
     Want.fill(Window->palette().color(QPalette::Window));
     {
@@ -269,14 +270,14 @@ TEST_F(ScrolledWindow, AScreenReaderFindsTheControlsWhereTheScrolledWindowShowsT
     ResizeTo({ 500, 400 });
     Bar(Qt::Horizontal)->setValue(100);
     Bar(Qt::Vertical)->setValue(150);
-    QAccessibleInterface* Window = QAccessible::queryAccessibleInterface(Form->Handle());
-    const QPoint Corner = Form->Handle()->mapToGlobal(QPoint(496 - 100, 352 - 150));
+    QAccessibleInterface* Window = QAccessible::queryAccessibleInterface(WidgetOf(Form));
+    const QPoint Corner = WidgetOf(Form)->mapToGlobal(QPoint(496 - 100, 352 - 150));
     QAccessibleInterface* Three = Window->childAt(Corner.x() + 12, Corner.y() + 12);
     ASSERT_NE(Three, nullptr);
     EXPECT_EQ(Three->text(QAccessible::Name), "Nozzle 3");
     EXPECT_EQ(Three->rect(), QRect(Corner, QSize(24, 24)));
     // The vertical bar lies over the picture; it is what is found there.
-    const QPoint OnBar = Form->Handle()->mapToGlobal(InWindow(Bar(Qt::Vertical)).center());
+    const QPoint OnBar = WidgetOf(Form)->mapToGlobal(InWindow(Bar(Qt::Vertical)).center());
     QAccessibleInterface* Found = Window->childAt(OnBar.x(), OnBar.y());
     ASSERT_NE(Found, nullptr);
     EXPECT_EQ(Found->object(), Bar(Qt::Vertical));

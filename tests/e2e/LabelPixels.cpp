@@ -5,6 +5,7 @@
 // Run it on the program's display and in its environment, so that fonts and
 // colours are the same.
 #include "UMainForm.h"
+#include "WindowHandle.h"
 #include "platform/Forms.h"
 
 #include <QImage>
@@ -32,7 +33,7 @@ int main(int argc, char* argv[])
         std::string Caption;
         for (int N = 0; std::getline(std::cin, Caption); ++N) {
             Form1->AvgLbl->SetCaption(Caption);
-            QImage Pixels = Form1->Handle()
+            QImage Pixels = WidgetOf(Form1)
                                 ->grab(QRect(Form1->AvgLbl->Left(), Form1->AvgLbl->Top(), Width, Height))
                                 .toImage()
                                 .convertToFormat(QImage::Format_RGB32);

@@ -1,4 +1,5 @@
 #include "AccessibleEvents.h"
+#include "WindowHandle.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
@@ -55,7 +56,7 @@ protected:
         return C;
     }
 
-    QAccessibleInterface* Surface() const { return QAccessible::queryAccessibleInterface(Form.Handle()); }
+    QAccessibleInterface* Surface() const { return QAccessible::queryAccessibleInterface(WidgetOf(Form)); }
 
     // The surface's child that is the control, or null.
     QAccessibleInterface* Of(const TControl* Control) const
@@ -113,7 +114,7 @@ TEST_F(AccessibleSurface, ChildrenComeTopmostFirstTheWidgetsAboveThePaintedContr
         // names the window.
         if (QAccessibleInterface* P = C->parent(); C->object() && P != S) {
             ASSERT_NE(P, nullptr);
-            EXPECT_EQ(P->object(), Form.ClientHandle());
+            EXPECT_EQ(P->object(), ClientWidgetOf(Form));
             EXPECT_EQ(P->parent(), S);
             EXPECT_GE(P->indexOfChild(C), 0);
         } else {
@@ -172,7 +173,7 @@ TEST_F(AccessibleSurface, EachChildHasItsPlaceOnTheScreenAndFollowsAMove)
     Upper->SetBounds(50, 60, 30, 20);
     EXPECT_EQ(Of(Upper)->rect(), OnScreen(Upper));
     EXPECT_EQ(Of(Upper)->rect().size(), QSize(30, 20));
-    Form.Handle()->move(Form.Handle()->pos() + QPoint(7, 5));
+    WidgetOf(Form)->move(WidgetOf(Form)->pos() + QPoint(7, 5));
     EXPECT_EQ(Of(Upper)->rect(), OnScreen(Upper)) << "the window moved";
 }
 
@@ -313,7 +314,7 @@ TEST_F(AccessibleSurface, AFreedControlsInterfaceGoesWithIt)
 TEST_F(AccessibleSurface, AnAnnouncementIsANotificationOfTheWindowShownWithTheText)
 {
     TAccessibleEvents Events;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Handle()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(Form)));
     const int Before = Surface()->childCount();
     Form.Announce("Water on");
     ASSERT_EQ(Events.TakeSpoken(), std::vector<QString> { "Water on" });
@@ -344,10 +345,10 @@ TEST_F(AccessibleSurface, AnAnnouncementIsANotificationOfTheWindowShownWithTheTe
         Gone.SetClientWidth(50);
         Gone.SetClientHeight(50);
         Gone.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Gone.Handle()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(Gone)));
         Gone.Announce("Bye");
         ASSERT_EQ(Events.TakeSpoken(), std::vector<QString> { "Bye" });
-        QAccessibleInterface* GoneSurface = QAccessible::queryAccessibleInterface(Gone.Handle());
+        QAccessibleInterface* GoneSurface = QAccessible::queryAccessibleInterface(WidgetOf(Gone));
         GoneId = QAccessible::uniqueId(GoneSurface->child(GoneSurface->childCount() - 1));
     }
     EXPECT_EQ(QAccessible::accessibleInterface(GoneId), nullptr);
@@ -357,12 +358,12 @@ TEST_F(AccessibleSurface, AnAnnouncementIsANotificationOfTheWindowShownWithTheTe
 TEST_F(AccessibleSurface, AWindowThatIsNotActiveAnnouncesNothing)
 {
     TAccessibleEvents Events;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Handle()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(Form)));
     TForm Other { nullptr };
     Other.SetClientWidth(50);
     Other.SetClientHeight(50);
     Other.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Other.Handle()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(Other)));
     Form.Announce("Water on");
     EXPECT_TRUE(Events.TakeSpoken().empty());
     Other.Announce("Other on");

@@ -1,4 +1,5 @@
 #include "LayerProbe.h"
+#include "WindowHandle.h"
 #include "Pixels.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
@@ -68,7 +69,7 @@ TEST_F(Surface, LaterGraphicControlPaintsAboveEarlierAndWindowedAboveAll)
     auto* Button = new TButton(&Form);
     Button->SetBounds(30, 10, 40, 24);
     Button->SetParent(&Form);
-    Form.Handle()->show();
+    WidgetOf(Form)->show();
 
     QImage Shot = Grab(Form);
     EXPECT_EQ(Hex(PixelAt(Shot, 15, 20)), Hex(Rgb(clBlue)));
@@ -175,9 +176,9 @@ TEST_F(Surface, MouseMoveReachesTheControlUnderItWithKeysAndButtonsHeld)
         { { 100, 90 }, Qt::NoButton, Qt::NoModifier, &Form, 0, { 100, 90 } },
     };
     for (const auto& C : Cases) {
-        QMouseEvent Move(QEvent::MouseMove, QPointF(C.At), QPointF(Form.ClientHandle()->mapToGlobal(C.At)),
+        QMouseEvent Move(QEvent::MouseMove, QPointF(C.At), QPointF(ClientWidgetOf(Form)->mapToGlobal(C.At)),
             Qt::NoButton, C.Buttons, C.Keys);
-        QApplication::sendEvent(Form.ClientHandle(), &Move);
+        QApplication::sendEvent(ClientWidgetOf(Form), &Move);
         EXPECT_EQ(Seen.Sender, C.Sender) << C.At.x();
         EXPECT_EQ(Seen.Shift, C.Shift) << C.At.x();
         EXPECT_EQ(Seen.At, C.Local) << C.At.x();

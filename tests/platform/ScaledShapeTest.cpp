@@ -1,4 +1,5 @@
 #include "Pixels.h"
+#include "WindowHandle.h"
 #include "platform/ExtCtrls.h"
 
 #include <QImage>
@@ -46,7 +47,7 @@ QImage Paint(const TScaleCase& C)
     Shape->Pen()->SetWidth(C.PenWidth);
     Shape->SetParent(&Parent);
     QPainter Painter(&Image);
-    Parent.Handle()->render(&Painter);
+    WidgetOf(Parent)->render(&Painter);
     return Image;
 }
 
@@ -158,9 +159,9 @@ TEST(ScaledFocusRing, IsMadeOfWholePixelsOfItsTwoColoursAtEveryScale)
         Shape->Brush()->SetColor(Tan);
         Shape->SetTabStop(true);
         Shape->SetParent(&Parent);
-        Parent.Handle()->show();
-        Parent.Handle()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Parent.Handle()));
+        WidgetOf(Parent)->show();
+        WidgetOf(Parent)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(Parent)));
         Shape->SetFocus();
         ASSERT_TRUE(Shape->Focused());
 
@@ -168,7 +169,7 @@ TEST(ScaledFocusRing, IsMadeOfWholePixelsOfItsTwoColoursAtEveryScale)
         QImage Image(Side, Side, QImage::Format_RGB32);
         Image.setDevicePixelRatio(S);
         QPainter Painter(&Image);
-        Parent.Handle()->render(&Painter);
+        WidgetOf(Parent)->render(&Painter);
         Painter.end();
 
         // Along the row through the shape's middle, from the left: silver,

@@ -3,6 +3,8 @@
 #include "platform/Controls.h"
 #include "platform/Jpeg.h"
 
+#include "Painter.h"
+
 #include <QImage>
 #include <utility>
 #include <vector>
@@ -27,6 +29,8 @@ public:
     static const QImage& Bitmap(const TJPEGImage& Picture)
     {
         static const QImage None;
-        return Picture.Bitmap_ ? *Picture.Bitmap_ : None;
+        if (!Picture.Bitmap_)
+            return None;
+        return *Picture.Bitmap_;
     }
 };

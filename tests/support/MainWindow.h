@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ManualClock.h"
+#include "WindowHandle.h"
 #include "Pixels.h"
 #include "UMainForm.h"
 #include "platform/Shell.h"
@@ -27,7 +28,7 @@ protected:
         Application->Initialize();
         Application->CreateForm(Form);
         Form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form->Handle()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(Form)));
         ASSERT_EQ(Form->NozzleTotal(), 10) << "nozzles are built at the first activation";
     }
 

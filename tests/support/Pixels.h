@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Controls.h"
+#include "WindowHandle.h"
 #include "platform/Graphics.h"
 
 #include <QImage>
@@ -12,7 +13,7 @@
 // Renders the control's widget, children included, as the screen would show it.
 inline QImage Grab(TWinControl& Control)
 {
-    return Control.Handle()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return WidgetOf(Control)->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The pixel as 0xRRGGBB.

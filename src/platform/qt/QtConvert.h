@@ -2,9 +2,11 @@
 
 #include "../Classes.h"
 #include "../Colors.h"
+#include "../Graphics.h"
 #include "../UITypes.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <initializer_list>
@@ -18,6 +20,9 @@ inline QColor ToQColor(TColor Color)
     std::uint32_t Rgb = ColorToRGB(Color);
     return QColor(Rgb >> 16 & 0xFF, Rgb >> 8 & 0xFF, Rgb & 0xFF);
 }
+
+// Defined in Graphics.cpp, with the fonts it stands in for.
+QFont ToQFont(const TFont& Font);
 
 inline QRect ToQRect(const TRect& R)
 {

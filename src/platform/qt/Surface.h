@@ -1,19 +1,42 @@
 #pragma once
 
 #include "../SurfaceClient.h"
+#include "WindowHandle.h"
 
 #include <QWidget>
 
-// The Qt widget behind a custom control: it hands paint and mouse events to
-// the control, which paints its graphic controls and routes presses to them.
-class TSurface : public QWidget {
+class TSurface;
+
+// Takes the focus for the surface's graphic controls, which have no widget
+// to take it: a widget of one pixel in the corner that shows nothing and lets
+// the mouse through, so the surface paints and gets presses as before.
+class TGraphicsStop : public QWidget {
+public:
+    explicit TGraphicsStop(TSurface* Surface);
+
+protected:
+    void paintEvent(QPaintEvent*) override { }
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    TSurface* Surface_;
+};
+
+// The Qt widget behind a custom control's client area: it hands paint and
+// mouse events to the control, which paints its graphic controls and routes
+// presses to them.
+class TSurface : public QWidget, public TWindowHandle {
 public:
     explicit TSurface(TSurfaceClient* Client, QWidget* Parent = nullptr);
     ~TSurface() override;
 
+    QWidget* Widget() override { return this; }
+
     // The keyboard's way to the graphic controls: one stop in the tab order
     // for all of them, made when first asked for.
-    QWidget* GraphicsStop();
+    TGraphicsStop* GraphicsStop();
     bool HasGraphicsStop() const { return GraphicsStop_ != nullptr; }
 
 protected:
@@ -26,5 +49,5 @@ protected:
 private:
     friend class TGraphicsStop;
     TSurfaceClient* Client_;
-    QWidget* GraphicsStop_ = nullptr;
+    TGraphicsStop* GraphicsStop_ = nullptr;
 };

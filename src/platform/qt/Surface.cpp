@@ -1,44 +1,43 @@
 #include "Surface.h"
 
+#include "Painter.h"
 #include "QtConvert.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPainter>
 
-// Takes the focus for the surface's graphic controls, which have no widget
-// to take it: a widget of one pixel in the corner that shows nothing and lets
-// the mouse through, so the surface paints and gets presses as before.
-class TGraphicsStop : public QWidget {
-public:
-    explicit TGraphicsStop(TSurface* Surface) : QWidget(Surface), Surface_(Surface)
-    {
-        setFocusPolicy(Qt::TabFocus);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setGeometry(0, 0, 1, 1);
-    }
+TGraphicsStop::TGraphicsStop(TSurface* Surface)
+    : QWidget(Surface)
+    , Surface_(Surface)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(0, 0, 1, 1);
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override { }
-    void focusInEvent(QFocusEvent*) override { Surface_->Client_->GraphicsFocusChanged(true); }
-    void focusOutEvent(QFocusEvent*) override { Surface_->Client_->GraphicsFocusChanged(false); }
-    void keyPressEvent(QKeyEvent* Event) override
-    {
-        TKeyCode Key = ToKeyCode(Event->key());
-        // A held Space picks up once, as a held Enter presses a button once.
-        if (Key == vkSpace && Event->isAutoRepeat())
-            return;
-        if (Key == vkNone || !Surface_->Client_->GraphicsKey(Key, ToShiftState(Event->modifiers(), Qt::NoButton)))
-            QWidget::keyPressEvent(Event);
-    }
+void TGraphicsStop::focusInEvent(QFocusEvent*)
+{
+    Surface_->Client_->GraphicsFocusChanged(true);
+}
 
-private:
-    TSurface* Surface_;
-};
+void TGraphicsStop::focusOutEvent(QFocusEvent*)
+{
+    Surface_->Client_->GraphicsFocusChanged(false);
+}
 
-QWidget* TSurface::GraphicsStop()
+void TGraphicsStop::keyPressEvent(QKeyEvent* Event)
+{
+    TKeyCode Key = ToKeyCode(Event->key());
+    // A held Space picks up once, as a held Enter presses a button once.
+    if (Key == vkSpace && Event->isAutoRepeat())
+        return;
+    if (Key == vkNone || !Surface_->Client_->GraphicsKey(Key, ToShiftState(Event->modifiers(), Qt::NoButton)))
+        QWidget::keyPressEvent(Event);
+}
+
+TGraphicsStop* TSurface::GraphicsStop()
 {
     if (!GraphicsStop_) {
         // Known as the stop before it is shown, which is when assistive
@@ -67,7 +66,7 @@ TSurface::~TSurface()
 
 void TSurface::paintEvent(QPaintEvent* Event)
 {
-    QPainter Painter(this);
+    TPainter Painter(this);
     Client_->PaintSurface(Painter, FromQRect(Event->rect()));
 }
 

@@ -1,0 +1,22 @@
+#include "Memo.h"
+
+#include <QKeyEvent>
+
+TMemoWidget::TMemoWidget()
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TMemoWidget::keyPressEvent(QKeyEvent* Event)
+{
+    const bool Tab = Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab;
+    if (Tab && Event->modifiers() & Qt::ControlModifier) {
+        // Past the text box's own refusal to let go while it wants tabs.
+        QAbstractScrollArea::focusNextPrevChild(Event->key() == Qt::Key_Tab
+                                                && !(Event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(Event);
+}

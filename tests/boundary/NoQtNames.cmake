@@ -1,0 +1,25 @@
+# cmake -DHEADERS=a.h;b.h [-DSTAMP=file] -P NoQtNames.cmake
+# Fails when the code of one of HEADERS names a Qt type, a Qt namespace or
+# one of Qt's integer types: a forward declaration compiles without Qt, so
+# only reading the code finds it. Comments and strings may name Qt.
+set(Found)
+foreach(Header IN LISTS HEADERS)
+    file(READ "${Header}" Text)
+    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " Text "${Text}")
+    string(REGEX REPLACE "//[^\n]*" "" Text "${Text}")
+    string(REGEX REPLACE "\"([^\"\\\\\n]|\\\\.)*\"" "\"\"" Text "${Text}")
+    string(REGEX MATCHALL "(^|[^A-Za-z0-9_])(Q[A-Z][A-Za-z0-9_]*[a-z][A-Za-z0-9_]*|Qt[ \t]*::|q(int|uint|real)[0-9]*)" Names "${Text}")
+    if(Names)
+        list(TRANSFORM Names REPLACE "^[^A-Za-z]+" "")
+        list(REMOVE_DUPLICATES Names)
+        list(JOIN Names ", " Listed)
+        list(APPEND Found "${Header}: ${Listed}")
+    endif()
+endforeach()
+if(Found)
+    list(JOIN Found "\n  " Lines)
+    message(FATAL_ERROR "The layer's public headers name Qt:\n  ${Lines}")
+endif()
+if(STAMP)
+    file(TOUCH "${STAMP}")
+endif()
