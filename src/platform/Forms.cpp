@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "DragDrop.h"
+#include "ErrorReport.h"
 #include "ExtCtrls.h"
 #include "QtConvert.h"
 #include "RunLog.h"
@@ -9,7 +10,6 @@
 #include "StartupLog.h"
 #include "Surface.h"
 #include "SysUtils.h"
-#include "WaylandBuffers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,7 +17,10 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWindow>
+#ifndef Q_OS_WIN
+#include "WaylandBuffers.h"
 #include <xcb/xproto.h>
+#endif
 
 TApplication* Application = nullptr;
 
@@ -147,6 +150,7 @@ protected:
         return TScrollArea::event(Event);
     }
 
+#ifndef Q_OS_WIN
     // Another X client may destroy the window outright instead of asking it
     // to close. Nothing is left to show or to ask then, so the form ends at
     // once, as a close that cannot be refused or held.
@@ -160,6 +164,7 @@ protected:
         }
         return TScrollArea::nativeEvent(Type, Message, Result);
     }
+#endif
 
     void closeEvent(QCloseEvent* Event) override
     {
@@ -376,6 +381,13 @@ TApplication::TApplication(int& Argc, char** Argv)
     Application = this;
     if (QApplication::instance())
         return;
+#ifdef Q_OS_WIN
+    TStartupLog::RequireScaleFactors();
+    {
+        TStartupLog Log;
+        OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
+    }
+#else
     TStartupLog::RequireDisplay();
     TStartupLog::RequireScaleFactors();
     {
@@ -384,6 +396,7 @@ TApplication::TApplication(int& Argc, char** Argv)
         Platform_ = std::make_unique<TPlatform>(Argc, Argv);
         Buffers.Settle();
     }
+#endif
     TRunLog::Install();
 }
 
@@ -413,6 +426,11 @@ void TApplication::Terminate()
 {
     Terminated_ = true;
     QCoreApplication::exit(0);
+}
+
+void TApplication::ShowException(const std::exception& Error)
+{
+    ReportError(std::string("jettora: ") + Error.what());
 }
 
 void TApplication::FormClosed(TForm* Form)
