@@ -235,7 +235,7 @@ void TGraphicControl::SetTabStop(bool Value)
         return;
     TabStop_ = Value;
     if (TCustomControl* P = CustomParent(*this))
-        P->UpdateGraphicsStop();
+        P->GraphicStopsChanged();
 }
 
 bool TGraphicControl::Focused() const
@@ -292,6 +292,7 @@ void TWinControl::SetHandle(TWindowHandle* Handle)
     W->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(this)));
     W->setGeometry(ToQRect(BoundsRect()));
     W->setFont(ToQFont(*Font()));
+    SetTabStop(TabStop_);
 }
 
 QWidget* WidgetOf(const TWinControl& Control)
@@ -321,21 +322,81 @@ void TWinControl::SetTabOrder(int Value)
         Parent()->UpdateTabOrder();
 }
 
-void TWinControl::UpdateTabOrder()
+std::vector<TWinControl*> TWinControl::TabList() const
 {
-    // The graphic controls' stop comes before a windowed control of the same
-    // tab order.
-    std::vector<std::pair<int, QWidget*>> Ordered;
-    if (auto* Custom = dynamic_cast<TCustomControl*>(this); Custom && GraphicsStopOf(*Custom)) {
-        int Order = Custom->GraphicsTabOrder_ >= 0 ? Custom->GraphicsTabOrder_ : std::numeric_limits<int>::max();
-        Ordered.push_back({ Order, GraphicsStopOf(*Custom) });
+    // Places not set follow those set, in the order the controls joined. The
+    // graphic controls' stop comes before a windowed control of the same
+    // place, and after every windowed control while its own is not set.
+    struct TEntry {
+        int Order;
+        int Rank;
+        TWinControl* Control;
+    };
+    constexpr int Unset = std::numeric_limits<int>::max();
+    std::vector<TEntry> Entries;
+    if (GraphicsStopHandle()) {
+        const int Order = GraphicsStopOrder();
+        Entries.push_back({ Order >= 0 ? Order : Unset, Order >= 0 ? 0 : 2, const_cast<TWinControl*>(this) });
     }
     for (auto* C : Controls_)
-        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->TabOrder_ >= 0 && W->Handle_)
-            Ordered.push_back({ W->TabOrder_, W->Handle_->Widget() });
-    std::stable_sort(Ordered.begin(), Ordered.end(), [](auto& A, auto& B) { return A.first < B.first; });
-    for (size_t I = 1; I < Ordered.size(); ++I)
-        QWidget::setTabOrder(Ordered[I - 1].second, Ordered[I].second);
+        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->Handle_)
+            Entries.push_back({ W->TabOrder_ >= 0 ? W->TabOrder_ : Unset, 1, W });
+    std::stable_sort(Entries.begin(), Entries.end(), [](const TEntry& A, const TEntry& B) {
+        return A.Order != B.Order ? A.Order < B.Order : A.Rank < B.Rank;
+    });
+    std::vector<TWinControl*> List;
+    for (const TEntry& E : Entries)
+        List.push_back(E.Control);
+    return List;
+}
+
+void TWinControl::UpdateTabOrder()
+{
+    const std::vector<TWinControl*> List = TabList();
+    auto StopWidget = [this](TWinControl* C) { return C == this ? Widget(GraphicsStopHandle()) : C->Handle_->Widget(); };
+    for (size_t I = 1; I < List.size(); ++I)
+        QWidget::setTabOrder(StopWidget(List[I - 1]), StopWidget(List[I]));
+}
+
+void TWinControl::SelectFirst()
+{
+    for (TWinControl* C : TabList()) {
+        const bool Own = C == this;
+        if (!C->CanFocus() || !(Own || C->TabStop_))
+            continue;
+        // As the window's activation gives it: a focus the keyboard did not
+        // move shows no keyboard cue.
+        Widget(Own ? GraphicsStopHandle() : C->Handle_)->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+}
+
+void TWinControl::SetTabStop(bool Value)
+{
+    TabStop_ = Value;
+    if (!Handle_)
+        return;
+    QWidget* W = Handle_->Widget();
+    W->setFocusPolicy(static_cast<Qt::FocusPolicy>(Value ? W->focusPolicy() | Qt::TabFocus : W->focusPolicy() & ~Qt::TabFocus));
+}
+
+bool TWinControl::Focused() const
+{
+    return Handle_ && Handle_->Widget()->hasFocus();
+}
+
+void TWinControl::SetFocus()
+{
+    if (Handle_)
+        Handle_->Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::CanFocus() const
+{
+    for (const TWinControl* C = this; C; C = C->Parent())
+        if (!C->Visible() || !C->Enabled())
+            return false;
+    return true;
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -425,8 +486,8 @@ void TWinControl::InsertControl(TControl* Control)
         ControlsChanged();
     if (auto* G = dynamic_cast<TGraphicControl*>(Control)) {
         G->Invalidate();
-        if (auto* Custom = dynamic_cast<TCustomControl*>(this); Custom && G->TabStop())
-            Custom->UpdateGraphicsStop();
+        if (G->TabStop())
+            GraphicStopsChanged();
     }
 }
 
@@ -436,8 +497,7 @@ void TWinControl::RemoveControl(TControl* Control)
         Control->Invalidate();
     std::erase(Controls_, Control);
     Control->Parent_ = nullptr;
-    if (auto* Custom = dynamic_cast<TCustomControl*>(this); Custom && Custom->FocusedGraphic_ == Control)
-        Custom->FocusedGraphic_ = nullptr;
+    ControlRemoved(Control);
     if (Control->Align() == alNone)
         ControlsChanged();
 }
@@ -569,7 +629,18 @@ void TCustomControl::SetGraphicsTabOrder(int Value)
     UpdateTabOrder();
 }
 
-void TCustomControl::UpdateGraphicsStop()
+TWindowHandle* TCustomControl::GraphicsStopHandle() const
+{
+    return GraphicsStopOf(*this);
+}
+
+void TCustomControl::ControlRemoved(TControl* Control)
+{
+    if (FocusedGraphic_ == Control)
+        FocusedGraphic_ = nullptr;
+}
+
+void TCustomControl::GraphicStopsChanged()
 {
     auto* Surface = dynamic_cast<TSurface*>(ClientHandle());
     if (!Surface || Surface->HasGraphicsStop())

@@ -273,8 +273,24 @@ public:
 
     TWindowHandle* Handle() const { return Handle_; }
 
+    // Takes the focus by Tab: off unless the kind of control or its layout
+    // sets it. The platform's window is told.
+    bool TabStop() const { return TabStop_; }
+    void SetTabStop(bool Value);
+    // The control's place among its parent's stops; those without one follow
+    // the rest in the order they joined. The parent tells the platform the
+    // order.
     int TabOrder() const { return TabOrder_; }
     void SetTabOrder(int Value);
+    // Has the keyboard focus.
+    bool Focused() const;
+    // Gives the control the keyboard focus.
+    void SetFocus();
+    // It and every parent up to its window are visible and enabled.
+    bool CanFocus() const;
+    // Focuses the first of the stops among the children, in tab order, that
+    // takes the focus by Tab: a windowed child, or the graphic controls' stop.
+    void SelectFirst();
     int ControlCount() const { return static_cast<int>(Controls_.size()); }
     TControl* Controls(int Index) const { return Controls_.at(Index); }
 
@@ -308,7 +324,17 @@ protected:
     // The children leave, their windows with them, as the control goes.
     void ReleaseControls();
     void FontChanged() override;
+    // Tells the platform the order of the children's stops.
     void UpdateTabOrder();
+    // The window of the one stop the graphic controls with TabStop share,
+    // once there is one, and its place in the tab order (-1: after the
+    // windowed controls); a control with a client surface keeps it.
+    virtual TWindowHandle* GraphicsStopHandle() const { return nullptr; }
+    virtual int GraphicsStopOrder() const { return -1; }
+    // A graphic control with TabStop joined, or one set TabStop.
+    virtual void GraphicStopsChanged() { }
+    // A child left.
+    virtual void ControlRemoved(TControl*) { }
     // A windowed control that shows its parent's colour follows a change of it.
     virtual void ParentColorChanged() { }
     void ColorChanged();
@@ -325,7 +351,12 @@ private:
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
 
+    // The stops among the children in tab order; the control itself stands
+    // for its graphic controls' stop.
+    std::vector<TWinControl*> TabList() const;
+
     TWindowHandle* Handle_ = nullptr;
+    bool TabStop_ = false;
     int TabOrder_ = -1;
     std::vector<TControl*> Controls_;
     std::vector<TRect> Invalidated_;
@@ -372,11 +403,13 @@ private:
     void SurfaceResized() override { Realign(); }
     void GraphicsFocusChanged(bool Focused) override;
     bool GraphicsKey(TKeyCode Key, TShiftState Shift) override;
+    TWindowHandle* GraphicsStopHandle() const override;
+    int GraphicsStopOrder() const override { return GraphicsTabOrder_; }
+    // The stop is made once a graphic control with TabStop joins.
+    void GraphicStopsChanged() override;
+    void ControlRemoved(TControl* Control) override;
 
     friend class TGraphicControl;
-    friend class TWinControl;
-    // The stop is made once a graphic control with TabStop joins.
-    void UpdateGraphicsStop();
     void FocusGraphic(TGraphicControl* Control);
     // The graphic controls the stop goes through, in the order they joined.
     std::vector<TGraphicControl*> GraphicStops() const;

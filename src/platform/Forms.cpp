@@ -292,27 +292,11 @@ void TForm::Show()
     default: Area()->show(); break;
     }
     Area()->activateWindow();
-    FocusFirstControl();
+    SelectFirst();
     // Showing activates the window, and it becomes the active form before its
     // first paint; the desktop's own activation event follows later.
     if (Area()->isVisible() && WindowState_ != wsMinimized)
         Activated();
-}
-
-void TForm::FocusFirstControl()
-{
-    TWinControl* First = nullptr;
-    for (int I = 0; I < ControlCount(); ++I) {
-        auto* W = dynamic_cast<TWinControl*>(Controls(I));
-        if (!W || W->TabOrder() < 0 || !W->Visible() || !W->Enabled())
-            continue;
-        if (!(WidgetOf(W)->focusPolicy() & Qt::TabFocus))
-            continue;
-        if (!First || W->TabOrder() < First->TabOrder())
-            First = W;
-    }
-    if (First)
-        WidgetOf(First)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm::Close()

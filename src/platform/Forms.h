@@ -83,7 +83,6 @@ private:
     void Activated();
     bool CloseQuery();
     void SettledTimer(TObject* Sender);
-    void FocusFirstControl();
     void ApplyNormalGeometry();
 
     TWindowState WindowState_ = wsNormal;

@@ -250,7 +250,6 @@ const std::vector<TEntry>& Entries()
 
         Prop<TStaticText>("Caption", [](TStaticText& C, const TValue& V) { C.SetCaption(V.Str()); }),
         Prop<TStaticText>("Alignment", [](TStaticText& C, const TValue& V) { C.SetAlignment(V.Enum(Alignments)); }),
-        Prop<TStaticText>("TabStop", [](TStaticText& C, const TValue& V) { C.SetTabStop(V.Bool()); }),
         Event("OnClick", &TStaticText::OnClick),
 
         Prop<TTimer>("Enabled", [](TTimer& C, const TValue& V) { C.SetEnabled(V.Bool()); }),
@@ -262,6 +261,7 @@ const std::vector<TEntry>& Entries()
                              [](TCustomControl& C, const TValue& V) { C.SetGraphicsTabOrder(V.Int()); }),
 
         Prop<TWinControl>("TabOrder", [](TWinControl& C, const TValue& V) { C.SetTabOrder(V.Int()); }),
+        Prop<TWinControl>("TabStop", [](TWinControl& C, const TValue& V) { C.SetTabStop(V.Bool()); }),
 
         Prop<TControl>("Left", [](TControl& C, const TValue& V) { C.SetLeft(V.Coordinate()); }),
         Prop<TControl>("Top", [](TControl& C, const TValue& V) { C.SetTop(V.Coordinate()); }),

@@ -60,6 +60,7 @@ TButton::TButton(TComponent* AOwner)
     : TWinControl(AOwner)
 {
     SetHandle(new TButtonWidget(this));
+    SetTabStop(true);
     SetBounds(0, 0, 75, 25);
 }
 
@@ -89,6 +90,7 @@ TMemo::TMemo(TComponent* AOwner)
     auto* Edit = new TMemoWidget;
     Edit->setTabChangesFocus(!WantTabs_);
     SetHandle(Edit);
+    SetTabStop(true);
     SetBounds(0, 0, 185, 89);
     SetColor(clWindow);
 }
@@ -190,16 +192,6 @@ void TStaticText::SetAlignment(TAlignment Value)
 void TStaticText::Click()
 {
     OnClick(this);
-}
-
-bool TStaticText::TabStop() const
-{
-    return Widget()->focusPolicy() & Qt::TabFocus;
-}
-
-void TStaticText::SetTabStop(bool Value)
-{
-    Widget()->setFocusPolicy(Value ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void TStaticText::SetParent(TWinControl* Value)

@@ -93,9 +93,6 @@ public:
     // Enter and Space click it too while it has the focus.
     void Click();
     void SetParent(TWinControl* Value) override;
-    // Takes the focus by Tab; off unless set.
-    bool TabStop() const;
-    void SetTabStop(bool Value);
     // A static text that takes clicks reads as a link.
     TAccessibleRole AccessibleRole() const override { return OnClick ? arLink : arStaticText; }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -273,4 +274,60 @@ TEST(StaticText, AlignedToTheBottomSpansTheClientWidth)
     Form.SetClientHeight(500);
     QApplication::processEvents();
     EXPECT_EQ(Footer->BoundsRect(), Bounds(0, 480, 600, 20));
+}
+
+// The order is the layer's: Tab goes over the windowed controls and the
+// graphic controls' one stop as TabOrder and GraphicsTabOrder place them,
+// those without a place last in the order they joined, past what does not
+// take the focus by Tab; the window opens on the first that does.
+TEST(TabOrder, TabGoesWhereTheLayerPlacesEachStopAndTheWindowOpensOnTheFirst)
+{
+    TForm Form(nullptr);
+    Form.SetClientWidth(400);
+    Form.SetClientHeight(100);
+    int Left = 0;
+    auto Button = [&](int Order, bool TabStop) {
+        auto* B = new TButton(&Form);
+        B->SetBounds(Left += 60, 10, 50, 25);
+        B->SetParent(&Form);
+        if (Order >= 0)
+            B->SetTabOrder(Order);
+        B->SetTabStop(TabStop);
+        return B;
+    };
+    TButton* Unplaced = Button(-1, true);
+    TButton* Off = Button(0, false);
+    TButton* Disabled = Button(0, true);
+    Disabled->SetEnabled(false);
+    TButton* First = Button(1, true);
+    TButton* AfterStop = Button(2, true);
+    auto* Shape = new TShape(&Form);
+    Shape->SetBounds(10, 50, 24, 24);
+    Shape->SetParent(&Form);
+    Shape->SetTabStop(true);
+    Form.SetGraphicsTabOrder(2);
+
+    Form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(Form)));
+    EXPECT_TRUE(First->Focused()) << "the first place that takes the focus by Tab";
+    EXPECT_FALSE(Off->TabStop());
+
+    const std::vector<std::function<bool()>> Round = {
+        [&] { return Shape->Focused(); },
+        [&] { return AfterStop->Focused(); },
+        [&] { return Unplaced->Focused(); },
+        [&] { return First->Focused(); },
+    };
+    for (size_t I = 0; I < Round.size(); ++I) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(Round[I]()) << "Tab " << I + 1;
+        EXPECT_FALSE(Off->Focused() || Disabled->Focused()) << "Tab " << I + 1;
+    }
+
+    Unplaced->SetFocus();
+    EXPECT_TRUE(Unplaced->Focused());
+    EXPECT_FALSE(First->Focused());
+    First->SetTabStop(false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(Shape->Focused()) << "a control no longer a stop is passed by";
 }

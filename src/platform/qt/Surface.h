@@ -10,9 +10,11 @@ class TSurface;
 // Takes the focus for the surface's graphic controls, which have no widget
 // to take it: a widget of one pixel in the corner that shows nothing and lets
 // the mouse through, so the surface paints and gets presses as before.
-class TGraphicsStop : public QWidget {
+class TGraphicsStop : public QWidget, public TWindowHandle {
 public:
     explicit TGraphicsStop(TSurface* Surface);
+
+    QWidget* Widget() override { return this; }
 
 protected:
     void paintEvent(QPaintEvent*) override { }
