@@ -190,8 +190,13 @@ std::string TStartupLog::FailureLine(const std::vector<TMessage>& Messages, cons
 bool TStartupLog::WorthShowing(const TMessage& Message)
 {
     // Qt falls back to a private directory of its own, and the program
-    // keeps nothing there: nothing for the user to fix.
-    bool Shown = !Message.Debug && Message.Text.rfind("QStandardPaths: XDG_RUNTIME_DIR not set", 0) != 0;
+    // keeps nothing there: nothing for the user to fix. On Windows, a
+    // process that Windows (or Wine, for every process) has already made
+    // aware of each monitor's density cannot be made so again, and Qt says
+    // so; the window scales all the same.
+    auto Starts = [&Message](const char* Prefix) { return Message.Text.rfind(Prefix, 0) == 0; };
+    bool Shown = !Message.Debug && !Starts("QStandardPaths: XDG_RUNTIME_DIR not set")
+        && !Starts("SetProcessDpiAwarenessContext(");
 #ifndef Q_OS_WIN
     Shown = Shown && !TWaylandBuffers::OwnWarning(Message.Text);
 #endif
