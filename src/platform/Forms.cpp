@@ -218,13 +218,11 @@ TForm::~TForm()
     DestroyComponents();
 }
 
-std::string TForm::Caption() const
-{
-    return Area()->windowTitle().toStdString();
-}
-
 void TForm::SetCaption(const std::string& Value)
 {
+    if (Caption_ == Value)
+        return;
+    Caption_ = Value;
     Area()->setWindowTitle(QString::fromStdString(Value));
 }
 

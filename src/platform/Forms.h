@@ -50,7 +50,7 @@ public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
-    std::string Caption() const;
+    const std::string& Caption() const { return Caption_; }
     void SetCaption(const std::string& Value);
     TWindowState WindowState() const;
     void SetWindowState(TWindowState Value);
@@ -85,6 +85,7 @@ private:
     void SettledTimer(TObject* Sender);
     void ApplyNormalGeometry();
 
+    std::string Caption_;
     TWindowState WindowState_ = wsNormal;
     int ClientWidth_ = 0;
     int ClientHeight_ = 0;

@@ -69,13 +69,11 @@ TButtonWidget* TButton::Widget() const
     return static_cast<TButtonWidget*>(Handle());
 }
 
-std::string TButton::Caption() const
-{
-    return Widget()->text().toStdString();
-}
-
 void TButton::SetCaption(const std::string& Value)
 {
+    if (Caption_ == Value)
+        return;
+    Caption_ = Value;
     Widget()->setText(QString::fromStdString(Value));
 }
 
@@ -87,7 +85,7 @@ void TButton::Click()
 TMemo::TMemo(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    auto* Edit = new TMemoWidget;
+    auto* Edit = new TMemoWidget(this);
     Edit->setTabChangesFocus(!WantTabs_);
     SetHandle(Edit);
     SetTabStop(true);
@@ -98,15 +96,6 @@ TMemo::TMemo(TComponent* AOwner)
 TMemoWidget* TMemo::Widget() const
 {
     return static_cast<TMemoWidget*>(Handle());
-}
-
-TStrings TMemo::Lines() const
-{
-    TStrings Result;
-    const QString Text = Widget()->toPlainText();
-    for (const QString& Line : Text.split(QLatin1Char('\n')))
-        Result.Add(Line.toStdString());
-    return Result;
 }
 
 void TMemo::SetLines(const TStrings& Value)
@@ -172,13 +161,11 @@ TStaticTextWidget* TStaticText::Widget() const
     return static_cast<TStaticTextWidget*>(Handle());
 }
 
-std::string TStaticText::Caption() const
-{
-    return Widget()->text().toStdString();
-}
-
 void TStaticText::SetCaption(const std::string& Value)
 {
+    if (Caption_ == Value)
+        return;
+    Caption_ = Value;
     Widget()->setText(QString::fromStdString(Value));
 }
 

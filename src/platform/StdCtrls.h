@@ -3,6 +3,7 @@
 #include "Controls.h"
 
 #include <string>
+#include <utility>
 
 class TButtonWidget;
 class TMemoWidget;
@@ -41,7 +42,7 @@ class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* AOwner);
 
-    std::string Caption() const;
+    const std::string& Caption() const { return Caption_; }
     void SetCaption(const std::string& Value);
     // Presses the button as a click of the user would.
     void Click();
@@ -50,13 +51,16 @@ public:
 
 private:
     TButtonWidget* Widget() const;
+
+    std::string Caption_;
 };
 
 class TMemo : public TWinControl {
 public:
     explicit TMemo(TComponent* AOwner);
 
-    TStrings Lines() const;
+    // What the text box holds, typed in or set, a line each.
+    const TStrings& Lines() const { return Lines_; }
     void SetLines(const TStrings& Value);
     TColor Color() const { return Color_; }
     void SetColor(TColor Value);
@@ -73,9 +77,13 @@ protected:
     void FontChanged() override;
 
 private:
+    friend class TMemoWidget;
     TMemoWidget* Widget() const;
     void ApplyColors();
+    // The text box's text changed, by the user's typing or by SetLines.
+    void LinesChanged(TStrings Lines) { Lines_ = std::move(Lines); }
 
+    TStrings Lines_;
     TColor Color_ = clWindow;
     TScrollStyle ScrollBars_ = ssNone;
     bool WordWrap_ = true;
@@ -86,7 +94,7 @@ class TStaticText : public TWinControl {
 public:
     explicit TStaticText(TComponent* AOwner);
 
-    std::string Caption() const;
+    const std::string& Caption() const { return Caption_; }
     void SetCaption(const std::string& Value);
     TAlignment Alignment() const { return Alignment_; }
     void SetAlignment(TAlignment Value);
@@ -108,5 +116,6 @@ private:
     // so that the pair can be resolved together.
     void ApplyColors();
 
+    std::string Caption_;
     TAlignment Alignment_ = taLeftJustify;
 };

@@ -6,6 +6,9 @@
 #include "platform/StdCtrls.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QTest>
 #include <functional>
@@ -330,4 +333,38 @@ TEST(TabOrder, TabGoesWhereTheLayerPlacesEachStopAndTheWindowOpensOnTheFirst)
     First->SetTabStop(false);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(Shape->Focused()) << "a control no longer a stop is passed by";
+}
+
+// Captions and lines are the objects' own, told to their windows; what the
+// user types into the text box comes back into its lines.
+TEST(StdCtrls, WhatTheControlsKeepIsWhatTheirWindowsShow)
+{
+    TForm Form(nullptr);
+    auto* Button = new TButton(&Form);
+    Button->SetParent(&Form);
+    auto* Footer = new TStaticText(&Form);
+    Footer->SetParent(&Form);
+    auto* Memo = new TMemo(&Form);
+    Memo->SetParent(&Form);
+    EXPECT_EQ(Memo->Lines().Count(), 0) << "a new text box holds no line";
+
+    Form.SetCaption("Window");
+    Button->SetCaption("Go");
+    Footer->SetCaption("footer");
+    TStrings Lines;
+    Lines.Add("one");
+    Lines.Add("two");
+    Memo->SetLines(Lines);
+    EXPECT_EQ(WidgetOf(Form)->windowTitle(), "Window");
+    EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(Button))->text(), "Go");
+    EXPECT_EQ(static_cast<QLabel*>(WidgetOf(Footer))->text(), "footer");
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(WidgetOf(Memo))->toPlainText(), "one\ntwo");
+    EXPECT_EQ(Memo->Lines().Lines(), Lines.Lines());
+
+    auto* Edit = static_cast<QPlainTextEdit*>(WidgetOf(Memo));
+    Edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Edit, "!");
+    QTest::keyClick(Edit, Qt::Key_Return);
+    QTest::keyClicks(Edit, "three");
+    EXPECT_EQ(Memo->Lines().Lines(), (std::vector<std::string> { "one", "two!", "three" }));
 }

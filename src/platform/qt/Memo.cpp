@@ -1,9 +1,19 @@
 #include "Memo.h"
 
+#include "../StdCtrls.h"
+
 #include <QKeyEvent>
 
-TMemoWidget::TMemoWidget()
+TMemoWidget::TMemoWidget(TMemo* Control)
 {
+    QObject::connect(this, &QPlainTextEdit::textChanged, [this, Control] {
+        TStrings Lines;
+        const QString Text = toPlainText();
+        if (!Text.isEmpty())
+            for (const QString& Line : Text.split(QLatin1Char('\n')))
+                Lines.Add(Line.toStdString());
+        Control->LinesChanged(std::move(Lines));
+    });
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
