@@ -103,7 +103,7 @@ public:
         return S;
     }
 
-    void Forget() { Control_ = nullptr; }
+    void ControlGone() { Control_ = nullptr; }
 
 private:
     TControl* Control_;
@@ -466,7 +466,7 @@ void TAccessibility::Notify(TControl* Control, TAccessibleChange Change)
         QAccessible::Id Id = It->second;
         Registered().erase(It);
         if (auto* Interface = static_cast<TGraphicAccessible*>(QAccessible::accessibleInterface(Id)))
-            Interface->Forget();
+            Interface->ControlGone();
         QAccessible::deleteAccessibleInterface(Id);
         return;
     }

@@ -16,7 +16,7 @@ class TControl;
 
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
-enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAlign { alNone, alTop, alBottom, alClient };
 
 // What a control is to a screen reader.
 enum TAccessibleRole {

@@ -88,7 +88,7 @@ public:
             It->second->stop();
     }
 
-    void Forget(TTimer* Timer) override
+    void TimerDestroyed(TTimer* Timer) override
     {
         auto It = Timers_.find(Timer);
         if (It == Timers_.end())
@@ -146,8 +146,8 @@ TTimer::TTimer(TComponent* AOwner)
 TTimer::~TTimer()
 {
     if (ArmedOn_)
-        ArmedOn_->Forget(this);
-    RealClock().Forget(this);
+        ArmedOn_->TimerDestroyed(this);
+    RealClock().TimerDestroyed(this);
 }
 
 void TTimer::SetEnabled(bool Value)

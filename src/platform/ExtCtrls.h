@@ -53,7 +53,7 @@ public:
     virtual void Arm(TTimer* Timer, int Interval) = 0;
     virtual void Disarm(TTimer* Timer) = 0;
     // The timer is gone.
-    virtual void Forget(TTimer* Timer) { Disarm(Timer); }
+    virtual void TimerDestroyed(TTimer* Timer) { Disarm(Timer); }
 
     // The clock in use; SetCurrent(nullptr) brings back the real one.
     static TTimerClock& Current();

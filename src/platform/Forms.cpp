@@ -28,6 +28,15 @@ namespace {
 
 TForm* LastActiveForm = nullptr;
 
+// The application's one drag manager and its presentation to assistive
+// technology, made as it starts, before its first window: a window's
+// controls can be dragged, and are presented, from the moment it exists.
+void StartServices()
+{
+    TDragManager::Instance();
+    TAccessibility::Instance();
+}
+
 // The decimal separator follows the desktop when it announces new regional
 // settings.
 class TLocaleWatcher : public QObject {
@@ -129,7 +138,7 @@ void TScrollingWinControl::ControlsChanged()
     Area()->widget()->setMinimumSize(Extent);
 }
 
-void TScrollingWinControl::LayOutHidden()
+void TScrollingWinControl::RealignWhileHidden()
 {
     if (Area()->isVisible())
         return;
@@ -204,10 +213,6 @@ TForm::TForm(TComponent* AOwner)
 {
     Area()->setAttribute(Qt::WA_QuitOnClose, false);
     Font()->SetColor(clWindowText);
-    // A window's controls can be dragged, and are presented to assistive
-    // technology, from the moment it exists.
-    TDragManager::Instance();
-    TAccessibility::Instance();
 }
 
 TForm::~TForm()
@@ -279,7 +284,7 @@ void TForm::ApplyNormalGeometry()
     Area()->move(Left(), Top());
     Area()->resize(W, H);
     // A hidden window hears of its new size only when it is shown.
-    LayOutHidden();
+    RealignWhileHidden();
 }
 
 void TForm::Show()
@@ -304,34 +309,34 @@ void TForm::Close()
 
 void TForm::Announce(const std::string& Text)
 {
-    Settling_.clear();
-    if (Settle_)
-        Settle_->SetEnabled(false);
+    AwaitingRest_.clear();
+    if (RestTimer_)
+        RestTimer_->SetEnabled(false);
     if (TAccessibleService* Accessible = TAccessibleService::Current())
         Accessible->Announce(this, Text);
 }
 
 // Long enough to span the repeat of a held key, short enough to follow a
 // listener's pause.
-constexpr int SettleMilliseconds = 600;
+constexpr int RestMilliseconds = 600;
 
 void TForm::AnnounceWhenSettled(const std::string& Text)
 {
-    if (!Settle_) {
-        Settle_ = std::make_unique<TTimer>(nullptr);
-        Settle_->SetEnabled(false);
-        Settle_->SetInterval(SettleMilliseconds);
-        Settle_->OnTimer = TNotifyEvent(this, &TForm::SettledTimer);
+    if (!RestTimer_) {
+        RestTimer_ = std::make_unique<TTimer>(nullptr);
+        RestTimer_->SetEnabled(false);
+        RestTimer_->SetInterval(RestMilliseconds);
+        RestTimer_->OnTimer = TNotifyEvent(this, &TForm::RestTimerFired);
     }
-    Settling_ = Text;
+    AwaitingRest_ = Text;
     // Each newer text starts the moment again.
-    Settle_->SetEnabled(false);
-    Settle_->SetEnabled(true);
+    RestTimer_->SetEnabled(false);
+    RestTimer_->SetEnabled(true);
 }
 
-void TForm::SettledTimer(TObject*)
+void TForm::RestTimerFired(TObject*)
 {
-    Announce(std::exchange(Settling_, {}));
+    Announce(std::exchange(AwaitingRest_, {}));
 }
 
 void TForm::Activated()
@@ -361,13 +366,15 @@ TApplication::TApplication(int& Argc, char** Argv)
     : TComponent(nullptr)
 {
     Application = this;
-    if (QApplication::instance())
+    if (QApplication::instance()) {
+        StartServices();
         return;
+    }
 #ifdef Q_OS_WIN
     TStartupLog::RequireScaleFactors();
     {
         TStartupLog Log;
-        OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
+        Platform_ = std::make_unique<TPlatform>(Argc, Argv);
     }
 #else
     TStartupLog::RequireDisplay();
@@ -376,10 +383,11 @@ TApplication::TApplication(int& Argc, char** Argv)
         TStartupLog Log;
         TWaylandBuffers Buffers;
         Platform_ = std::make_unique<TPlatform>(Argc, Argv);
-        Buffers.Settle();
+        Buffers.PickIntegrationNow();
     }
 #endif
     TRunLog::Install();
+    StartServices();
 }
 
 TApplication::~TApplication()

@@ -39,7 +39,7 @@ protected:
     void ControlsChanged() override;
     void ShowRect(const TRect& Rect) override { ScrollInView(Rect); }
     // Lays out what Qt has not yet, for a window that is not shown.
-    void LayOutHidden();
+    void RealignWhileHidden();
     TScrollArea* Area() const;
 };
 
@@ -82,15 +82,15 @@ private:
 
     void Activated();
     bool CloseQuery();
-    void SettledTimer(TObject* Sender);
+    void RestTimerFired(TObject* Sender);
     void ApplyNormalGeometry();
 
     std::string Caption_;
     TWindowState WindowState_ = wsNormal;
     int ClientWidth_ = 0;
     int ClientHeight_ = 0;
-    std::unique_ptr<TTimer> Settle_;
-    std::string Settling_;
+    std::unique_ptr<TTimer> RestTimer_;
+    std::string AwaitingRest_;
 };
 
 // The application: it creates the forms, runs the event loop and ends when

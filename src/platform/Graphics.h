@@ -136,8 +136,6 @@ class TPicture : public TObject {
 public:
     TGraphic* Graphic() const { return Graphic_.get(); }
     void SetGraphic(std::unique_ptr<TGraphic> Value) { Graphic_ = std::move(Value); }
-    int Width() const { return Graphic_ ? Graphic_->Width() : 0; }
-    int Height() const { return Graphic_ ? Graphic_->Height() : 0; }
 
 private:
     std::unique_ptr<TGraphic> Graphic_;

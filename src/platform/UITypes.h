@@ -18,7 +18,6 @@ enum TShiftStateFlag : unsigned {
     ssLeft = 8,
     ssRight = 16,
     ssMiddle = 32,
-    ssDouble = 64,
 };
 using TShiftState = unsigned;
 

@@ -58,7 +58,7 @@ TWaylandBuffers::~TWaylandBuffers()
         qunsetenv(Variable);
 }
 
-void TWaylandBuffers::Settle()
+void TWaylandBuffers::PickIntegrationNow()
 {
     if (!Named_)
         return;

@@ -27,7 +27,7 @@ public:
     // With the application object made and its messages still held: has Qt
     // settle on no integration now, so that what it says about the missing
     // one is held too, and takes the name back.
-    void Settle();
+    void PickIntegrationNow();
 
     // Whether to name the missing integration, from the environment and,
     // asked only when it matters, whether the compositor draws frames.

@@ -82,7 +82,7 @@ TEST(WaylandBuffers, OnlyTheWarningsAboutTheMissingIntegrationAreHeldBack)
 
     // This test process named nothing: offscreen, there is nothing to leave out.
     TWaylandBuffers Buffers;
-    Buffers.Settle();
+    Buffers.PickIntegrationNow();
     for (const char* Text : { Failed, Available }) {
         EXPECT_FALSE(TWaylandBuffers::OwnWarning(Text)) << Text;
         EXPECT_TRUE(TStartupLog::WorthShowing({ false, false, Text })) << Text;

@@ -1,3 +1,6 @@
+#include "platform/Accessibility.h"
+#include "platform/DragDrop.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +11,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication App(argc, argv);
+    // The services the application makes as it starts, for the windows the
+    // tests make without one.
+    TDragManager::Instance();
+    TAccessibility::Instance();
     return RUN_ALL_TESTS();
 }
