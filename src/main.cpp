@@ -2,7 +2,6 @@
 #include "platform/DesktopEntry.h"
 #include "platform/Forms.h"
 
-#include <cstdio>
 #include <exception>
 
 int main(int argc, char* argv[])
@@ -15,7 +14,7 @@ int main(int argc, char* argv[])
         Application->CreateForm(Form1);
         Application->Run();
     } catch (const std::exception& Error) {
-        std::fprintf(stderr, "jettora: %s\n", Error.what());
+        Application->ShowException(Error);
         return 1;
     }
     return 0;

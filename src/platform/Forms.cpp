@@ -2,13 +2,13 @@
 
 #include "Accessibility.h"
 #include "DragDrop.h"
+#include "ErrorReport.h"
 #include "ExtCtrls.h"
 #include "QtConvert.h"
 #include "RunLog.h"
 #include "StartupLog.h"
 #include "Surface.h"
 #include "SysUtils.h"
-#include "WaylandBuffers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,7 +18,10 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWindow>
+#ifndef Q_OS_WIN
+#include "WaylandBuffers.h"
 #include <xcb/xproto.h>
+#endif
 
 TApplication* Application = nullptr;
 
@@ -228,6 +231,7 @@ protected:
         return TScrollArea::event(Event);
     }
 
+#ifndef Q_OS_WIN
     // Another X client may destroy the window outright instead of asking it
     // to close. Nothing is left to show or to ask then, so the form ends at
     // once, as a close that cannot be refused or held.
@@ -241,6 +245,7 @@ protected:
         }
         return TScrollArea::nativeEvent(Type, Message, Result);
     }
+#endif
 
     void closeEvent(QCloseEvent* Event) override
     {
@@ -451,6 +456,13 @@ TApplication::TApplication(int& Argc, char** Argv)
     Application = this;
     if (QApplication::instance())
         return;
+#ifdef Q_OS_WIN
+    TStartupLog::RequireScaleFactors();
+    {
+        TStartupLog Log;
+        OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
+    }
+#else
     TStartupLog::RequireDisplay();
     TStartupLog::RequireScaleFactors();
     {
@@ -459,6 +471,7 @@ TApplication::TApplication(int& Argc, char** Argv)
         OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
         Buffers.Settle();
     }
+#endif
     TRunLog::Install();
 }
 
@@ -488,6 +501,11 @@ void TApplication::Terminate()
 {
     Terminated_ = true;
     QCoreApplication::exit(0);
+}
+
+void TApplication::ShowException(const std::exception& Error)
+{
+    ReportError(std::string("jettora: ") + Error.what());
 }
 
 void TApplication::FormClosed(TForm* Form)
