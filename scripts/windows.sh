@@ -217,7 +217,7 @@ win_installer_lists() {
 win_installer() {
     win_installer_lists
     rm -f "$WinSetup"
-    makensis -V2 -DVERSION="$Version" -DOUTFILE="$WinSetup" -DLISTS="$WinBuild" \
+    makensis -V2 -DVERSION="$Version" -DOUTFILE="$WinSetup" -DLISTS="$WinBuild" -DICON="$WinBuild/build/src/jettora.ico" \
         -DLICENSE="$WinRoot/LICENSE" "$WinRoot/windows/jettora.nsi" \
         || win_die "makensis did not make the installer"
 }
