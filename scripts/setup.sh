@@ -42,6 +42,9 @@ PACKAGES=(
     # AppStream's validator, man for the manual page, readelf from binutils;
     # qt6-wayland is there to say which package ships Qt's Wayland plugin.
     debhelper dpkg-dev lintian appstream man-db binutils qt6-wayland
+    # The icon checks read PNGs and draw the scalable icon as GTK desktops
+    # do, through GdkPixbuf and its librsvg loader, from Python.
+    python3-gi gir1.2-gdkpixbuf-2.0 librsvg2-common
 )
 
 # The Windows build (scripts/windows.sh) and its check under Wine: the MinGW

@@ -151,7 +151,7 @@ win_build_program() {
         -DCMAKE_TOOLCHAIN_FILE="$WinToolchain" -DCMAKE_BUILD_TYPE=Release \
         -DJETTORA_WIN_PREFIXES="$WinQt;$WinJpeg" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
-        -DJETTORA_WINE_CHECKS=ON >"$WinBuild/configure.log" 2>&1 \
+        -DJETTORA_BENCH=OFF -DJETTORA_WINE_CHECKS=ON >"$WinBuild/configure.log" 2>&1 \
         || { cat "$WinBuild/configure.log" >&2; win_die "the Windows build did not configure"; }
     cmake --build "$WinBuild/build" -j"$WinJobs"
 }
@@ -177,8 +177,8 @@ win_stage() {
     local Qt Jpeg
     Qt="$(win_fetch_source "$QtSource")"
     Jpeg="$(win_fetch_source "$JpegSource")"
-    install -m 0644 "$Qt/LICENSE.LGPL3" "$WinStage/licenses/Qt-LGPL3.txt"
-    install -m 0644 "$Qt/LICENSE.GPL3" "$WinStage/licenses/Qt-GPL3.txt"
+    install -m 0644 "$Qt/LICENSES/LGPL-3.0-only.txt" "$WinStage/licenses/Qt-LGPL-3.0.txt"
+    install -m 0644 "$Qt/LICENSES/GPL-3.0-only.txt" "$WinStage/licenses/Qt-GPL-3.0.txt"
     install -m 0644 "$Qt/debian/copyright" "$WinStage/licenses/Qt-copyright.txt"
     install -m 0644 "$Jpeg/LICENSE.md" "$WinStage/licenses/libjpeg-turbo.md"
     install -m 0644 "$Jpeg/README.ijg" "$WinStage/licenses/libjpeg-turbo-README.ijg.txt"
@@ -217,7 +217,7 @@ win_installer_lists() {
 win_installer() {
     win_installer_lists
     rm -f "$WinSetup"
-    makensis -V2 -DVERSION="$Version" -DOUTFILE="$WinSetup" -DLISTS="$WinBuild" \
+    makensis -V2 -DVERSION="$Version" -DOUTFILE="$WinSetup" -DLISTS="$WinBuild" -DICON="$WinBuild/build/src/jettora.ico" \
         -DLICENSE="$WinRoot/LICENSE" "$WinRoot/windows/jettora.nsi" \
         || win_die "makensis did not make the installer"
 }

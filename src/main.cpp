@@ -1,4 +1,5 @@
 #include "UMainForm.h"
+#include "platform/DesktopEntry.h"
 #include "platform/Forms.h"
 
 #include <exception>
@@ -8,6 +9,8 @@ int main(int argc, char* argv[])
     TApplication App(argc, argv);
     try {
         Application->Initialize();
+        // As desktop/ installs the entry and the icons.
+        SetDesktopEntry({ .Id = JETTORA_APP_ID, .StartupWMClass = "jettora", .Icon = "jettora" });
         Application->CreateForm(Form1);
         Application->Run();
     } catch (const std::exception& Error) {

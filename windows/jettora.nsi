@@ -1,6 +1,6 @@
 ; The Windows installer of Jettora, made by scripts/windows.sh, which passes
-; VERSION, OUTFILE, LICENSE and LISTS (the folder with the lists of the
-; files to install and to remove).
+; VERSION, OUTFILE, LICENSE, ICON (the program's) and LISTS (the folder
+; with the lists of the files to install and to remove).
 ;
 ; A 64-bit installer: the default 32-bit stub does nothing under a 64-bit
 ; Windows without its 32-bit layer, and says nothing either.
@@ -9,6 +9,8 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 
 !define UninstallKey "Software\Microsoft\Windows\CurrentVersion\Uninstall\Jettora"
 

@@ -14,16 +14,27 @@
 
 namespace {
 
-// The stored layouts name the fonts of the desktop they were made on, which
-// Windows maps itself; elsewhere they become the sans serif every Debian
-// desktop has.
-QString FamilyFor(const std::string& Name)
+// The stored layouts name the fonts of the desktop they were made on. Windows
+// has them, or their successor; elsewhere, and under Wine with no Windows
+// fonts of its own, the sans serif every Debian desktop has stands in.
+QStringList FamiliesFor(const std::string& Name)
 {
-#ifndef Q_OS_WIN
-    if (Name == "MS Sans Serif" || Name == "Tahoma" || Name == "Arial")
-        return QStringLiteral("DejaVu Sans");
+    const QString Sans = QStringLiteral("DejaVu Sans");
+    if (Name == "MS Sans Serif") {
+#ifdef Q_OS_WIN
+        return { QString::fromStdString(Name), QStringLiteral("Microsoft Sans Serif"), Sans };
+#else
+        return { Sans };
 #endif
-    return QString::fromStdString(Name);
+    }
+    if (Name == "Tahoma" || Name == "Arial") {
+#ifdef Q_OS_WIN
+        return { QString::fromStdString(Name), Sans };
+#else
+        return { Sans };
+#endif
+    }
+    return { QString::fromStdString(Name) };
 }
 
 // Device pixels to a pixel of the layout: more than one on a high-density
@@ -106,7 +117,10 @@ void TFont::Assign(const TFont& Source)
 
 QFont ToQFont(const TFont& Font)
 {
-    QFont F(FamilyFor(Font.Name()));
+    const QStringList Families = FamiliesFor(Font.Name());
+    QFont F(Families.front());
+    if (Families.size() > 1)
+        F.setFamilies(Families);
     // Negating the lowest int, or scaling a large one, overflows an int.
     std::int64_t Height = Font.Height();
     std::int64_t Pixels = Height < 0 ? -Height : Height * 11 / 13;
