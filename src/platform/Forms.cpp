@@ -277,10 +277,13 @@ void TForm::SetClientHeight(int Value)
 
 void TForm::ApplyNormalGeometry()
 {
-    // Without a client size of its own the window keeps the usual frame of
-    // four pixels a side and a title bar of 23 inside its outer size.
-    int W = ClientWidth_ > 0 ? ClientWidth_ : std::max(0, Width() - 8);
-    int H = ClientHeight_ > 0 ? ClientHeight_ : std::max(0, Height() - 31);
+    // Without a client size of its own the window keeps inside its outer
+    // size the frame the desktop draws round it, as the platform knows it:
+    // none before the window is first shown, so Show asks again.
+    const QWindow* Native = Area()->windowHandle();
+    const QMargins Frame = Native ? Native->frameMargins() : QMargins();
+    int W = ClientWidth_ > 0 ? ClientWidth_ : std::max(0, Width() - Frame.left() - Frame.right());
+    int H = ClientHeight_ > 0 ? ClientHeight_ : std::max(0, Height() - Frame.top() - Frame.bottom());
     Area()->move(Left(), Top());
     Area()->resize(W, H);
     // A hidden window hears of its new size only when it is shown.
@@ -295,6 +298,8 @@ void TForm::Show()
     default: Area()->show(); break;
     }
     Area()->activateWindow();
+    if (WindowState_ == wsNormal && (ClientWidth_ <= 0 || ClientHeight_ <= 0))
+        ApplyNormalGeometry();
     SelectFirst();
     // Showing activates the window, and it becomes the active form before its
     // first paint; the desktop's own activation event follows later.

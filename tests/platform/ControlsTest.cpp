@@ -368,3 +368,17 @@ TEST(StdCtrls, WhatTheControlsKeepIsWhatTheirWindowsShow)
     QTest::keyClicks(Edit, "three");
     EXPECT_EQ(Memo->Lines().Lines(), (std::vector<std::string> { "one", "two!", "three" }));
 }
+
+// Given its outer size alone, a window keeps inside it the frame the
+// platform draws round it, whatever that frame is.
+TEST(FormSize, AnOuterSizeAloneLeavesThePlatformsFrameOutOfTheClientArea)
+{
+    TForm Form(nullptr);
+    Form.SetBounds(20, 30, 300, 200);
+    Form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(Form)));
+    const QWidget* Window = WidgetOf(Form);
+    const QSize Frame = Window->frameGeometry().size() - Window->size();
+    EXPECT_EQ(Form.ClientWidth(), 300 - Frame.width());
+    EXPECT_EQ(Form.ClientHeight(), 200 - Frame.height());
+}
