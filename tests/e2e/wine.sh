@@ -256,6 +256,13 @@ message_box_shown() {
     xdotool search --onlyvisible --name '^Jettora$' >/dev/null 2>&1
 }
 
+box_closed() {
+    e2e_exited "$E2E_APP_PID" && return 0
+    xdotool search --onlyvisible --name '^Jettora$' windowactivate key Return >/dev/null 2>&1 || true
+    sleep 0.3
+    e2e_exited "$E2E_APP_PID"
+}
+
 # Without its platform plugin Qt cannot start: the one line is shown in a
 # message box, and the program ends with status 1 once it is closed.
 failed_start() {
@@ -264,7 +271,9 @@ failed_start() {
     rm -r "$Broken/platforms"
     wine_start "$Broken/jettora.exe"
     e2e_poll "$E2E_TIMEOUT" message_box_shown || e2e_fail "a start-up without the platform plugin showed no message box"
-    xdotool search --onlyvisible --name '^Jettora$' windowactivate --sync key Return
+    # Enter closes the box once it has the keyboard, which a loaded machine
+    # can take a moment to give it.
+    e2e_poll 10 box_closed || e2e_fail "Enter did not close the message box"
     e2e_wait_app_exit 10
     ((E2E_APP_STATUS == 1)) || e2e_fail "a start-up that failed exited with status $E2E_APP_STATUS"
     grep -q '^jettora: cannot load the Qt platform plugin "windows"' "$E2E_APP_ERR" \
