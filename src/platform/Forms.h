@@ -6,6 +6,7 @@
 #include <string>
 
 class QApplication;
+class TStartupDeadline;
 class TTimer;
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
@@ -121,7 +122,9 @@ public:
 private:
     friend class TForm;
     void FormClosed(TForm* Form);
+    void WatchFirstWindow();
 
+    std::unique_ptr<TStartupDeadline> Deadline_;
     std::unique_ptr<QApplication> OwnApp_;
     TForm* MainForm_ = nullptr;
     bool Terminated_ = false;
