@@ -1,7 +1,6 @@
 #include "UMainForm.h"
 #include "platform/Forms.h"
 
-#include <cstdio>
 #include <exception>
 
 int main(int argc, char* argv[])
@@ -12,7 +11,7 @@ int main(int argc, char* argv[])
         Application->CreateForm(Form1);
         Application->Run();
     } catch (const std::exception& Error) {
-        std::fprintf(stderr, "jettora: %s\n", Error.what());
+        Application->ShowException(Error);
         return 1;
     }
     return 0;

@@ -2,15 +2,14 @@
 
 #include "Accessibility.h"
 #include "DragDrop.h"
+#include "ErrorReport.h"
 #include "ExtCtrls.h"
-#include "LinuxStartup.h"
 #include "QtConvert.h"
 #include "RunLog.h"
 #include "StartupDeadline.h"
 #include "StartupLog.h"
 #include "Surface.h"
 #include "SysUtils.h"
-#include "WaylandBuffers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,7 +19,11 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWindow>
+#ifndef Q_OS_WIN
+#include "LinuxStartup.h"
+#include "WaylandBuffers.h"
 #include <xcb/xproto.h>
+#endif
 
 TApplication* Application = nullptr;
 
@@ -230,6 +233,7 @@ protected:
         return TScrollArea::event(Event);
     }
 
+#ifndef Q_OS_WIN
     // Another X client may destroy the window outright instead of asking it
     // to close. Nothing is left to show or to ask then, so the form ends at
     // once, as a close that cannot be refused or held.
@@ -243,6 +247,7 @@ protected:
         }
         return TScrollArea::nativeEvent(Type, Message, Result);
     }
+#endif
 
     void closeEvent(QCloseEvent* Event) override
     {
@@ -453,6 +458,13 @@ TApplication::TApplication(int& Argc, char** Argv)
     Application = this;
     if (QApplication::instance())
         return;
+#ifdef Q_OS_WIN
+    TStartupLog::RequireScaleFactors();
+    {
+        TStartupLog Log;
+        OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
+    }
+#else
     TStartupLog::RequireDisplay();
     TStartupLog::RequireScaleFactors();
     Deadline_ = std::make_unique<TStartupDeadline>(
@@ -468,6 +480,7 @@ TApplication::TApplication(int& Argc, char** Argv)
         TStartupLog::RequireScreenScales();
         TLinuxStartup::FitThreadsToDescriptors();
     }
+#endif
     TRunLog::Install();
 }
 
@@ -528,6 +541,11 @@ void TApplication::Terminate()
 {
     Terminated_ = true;
     QCoreApplication::exit(0);
+}
+
+void TApplication::ShowException(const std::exception& Error)
+{
+    ReportError(std::string("jettora: ") + Error.what());
 }
 
 void TApplication::FormClosed(TForm* Form)

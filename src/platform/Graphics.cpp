@@ -13,11 +13,15 @@
 
 namespace {
 
-// The stored layouts name the fonts of the desktop they were made on.
+// The stored layouts name the fonts of the desktop they were made on, which
+// Windows maps itself; elsewhere they become the sans serif every Debian
+// desktop has.
 QString FamilyFor(const std::string& Name)
 {
+#ifndef Q_OS_WIN
     if (Name == "MS Sans Serif" || Name == "Tahoma" || Name == "Arial")
         return QStringLiteral("DejaVu Sans");
+#endif
     return QString::fromStdString(Name);
 }
 
