@@ -667,8 +667,26 @@ void TCustomControl::SurfaceMouseMove(TShiftState Shift, TPoint Point)
         OnMouseMove(this, Shift, Point.X, Point.Y);
 }
 
+namespace {
+// The innermost event being handled; events nest when a handler sends one.
+TMouse::TEventPoint* HandledEvent = nullptr;
+} // namespace
+
+TMouse::TEventPoint::TEventPoint(TPoint Point)
+    : Outer_(std::exchange(HandledEvent, this))
+    , Point_(Point)
+{
+}
+
+TMouse::TEventPoint::~TEventPoint()
+{
+    HandledEvent = Outer_;
+}
+
 TPoint TMouse::CursorPos() const
 {
+    if (HandledEvent)
+        return HandledEvent->Point_;
     TPoint KeyPoint;
     if (TDragService* Drag = TDragService::Current(); Drag && Drag->KeyDragPoint(KeyPoint))
         return KeyPoint;

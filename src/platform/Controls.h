@@ -393,12 +393,29 @@ private:
     TGraphicControl* FocusedGraphic_ = nullptr;
 };
 
-// The pointer as the desktop sees it; while a drag from the keyboard runs,
-// the point its keys carried the drag to, which stands in for it.
+// The pointer. While the layer hands an input event to the program, it is
+// where that event happened: the press, the move or the release being
+// handled, or the point a drag from the keyboard has been carried to. So a
+// handler measures from its own event, however far the pointer has gone on
+// since. Outside any event it is where the desktop has the pointer now.
 class TMouse {
 public:
     TPoint CursorPos() const;
     void SetCursorPos(TPoint Value);
+
+    // The input event handled while this lives happened at Point.
+    class TEventPoint {
+    public:
+        explicit TEventPoint(TPoint Point);
+        ~TEventPoint();
+        TEventPoint(const TEventPoint&) = delete;
+        TEventPoint& operator=(const TEventPoint&) = delete;
+
+    private:
+        TEventPoint* Outer_;
+        TPoint Point_;
+        friend class TMouse;
+    };
 };
 
 extern TMouse* Mouse;

@@ -148,6 +148,9 @@ void TDragManager::BeginDrag(TControl* Control, TPoint Start)
 {
     if (Dragging() || !Control)
         return;
+    // The grab is measured from the press, not from where the pointer has
+    // got to by the time the press is handled.
+    TMouse::TEventPoint Pressed(Start);
     TDragObject* Object = nullptr;
     Control->OnStartDrag(Control, Object);
     if (!Object) {
@@ -241,6 +244,7 @@ void TDragManager::DragTo(TPoint ScreenPoint)
 {
     if (!Dragging())
         return;
+    TMouse::TEventPoint Moved(ScreenPoint);
     State_->Position = ScreenPoint;
     TControl* Target = FindTarget(ScreenPoint);
     if (Target != State_->Target) {
@@ -270,6 +274,7 @@ void TDragManager::Drop()
     TObject* Source = State_->Source;
     TPoint Position = State_->Position;
     TControl* Control = State_->Control;
+    TMouse::TEventPoint Dropped(Position);
     bool Accept = Target && AskTarget(Target, Position, dsDragLeave);
     Finish();
     if (!Accept) {

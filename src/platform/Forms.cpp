@@ -6,6 +6,7 @@
 #include "ExtCtrls.h"
 #include "QtConvert.h"
 #include "RunLog.h"
+#include "StartupDeadline.h"
 #include "StartupLog.h"
 #include "Surface.h"
 #include "SysUtils.h"
@@ -19,6 +20,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #ifndef Q_OS_WIN
+#include "LinuxStartup.h"
 #include "WaylandBuffers.h"
 #include <xcb/xproto.h>
 #endif
@@ -465,11 +467,18 @@ TApplication::TApplication(int& Argc, char** Argv)
 #else
     TStartupLog::RequireDisplay();
     TStartupLog::RequireScaleFactors();
+    Deadline_ = std::make_unique<TStartupDeadline>(
+        TStartupDeadline::Allowed(std::getenv("JETTORA_STARTUP_TIMEOUT")), TStartupLog::Fail);
     {
         TStartupLog Log;
+        TLinuxStartup::CheckCompositor(*Deadline_);
         TWaylandBuffers Buffers;
         OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
         Buffers.Settle();
+        Deadline_->SetWaitingOn(
+            TLinuxStartup::WaitingOn(std::getenv, QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))));
+        TStartupLog::RequireScreenScales();
+        TLinuxStartup::FitThreadsToDescriptors();
     }
 #endif
     TRunLog::Install();
@@ -493,8 +502,39 @@ void TApplication::Run()
 {
     if (MainForm_)
         MainForm_->Show();
+    WatchFirstWindow();
     if (!Terminated_)
         QApplication::exec();
+    Deadline_.reset();
+}
+
+// The start-up is over when the main window is first on the screen; on
+// Wayland that waits for the compositor's first answer about the window.
+void TApplication::WatchFirstWindow()
+{
+    QWindow* Window = MainForm_ && MainForm_->Handle()->isVisible() ? MainForm_->Handle()->windowHandle() : nullptr;
+    if (!Deadline_ || !Window || Window->isExposed() || Terminated_ || MainForm_->WindowState() == wsMinimized) {
+        Deadline_.reset();
+        return;
+    }
+    class TFirstExpose : public QObject {
+    public:
+        explicit TFirstExpose(TApplication* App) : App_(App) { }
+
+    protected:
+        bool eventFilter(QObject* Watched, QEvent* Event) override
+        {
+            if (Event->type() == QEvent::Expose && static_cast<QWindow*>(Watched)->isExposed()) {
+                App_->Deadline_->Met();
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        TApplication* App_;
+    };
+    Window->installEventFilter(new TFirstExpose(this));
 }
 
 void TApplication::Terminate()

@@ -7,6 +7,7 @@
 #include <string>
 
 class QApplication;
+class TStartupDeadline;
 class TTimer;
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
@@ -124,7 +125,9 @@ public:
 private:
     friend class TForm;
     void FormClosed(TForm* Form);
+    void WatchFirstWindow();
 
+    std::unique_ptr<TStartupDeadline> Deadline_;
     std::unique_ptr<QApplication> OwnApp_;
     TForm* MainForm_ = nullptr;
     bool Terminated_ = false;

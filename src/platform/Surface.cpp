@@ -1,5 +1,6 @@
 #include "Surface.h"
 
+#include "Controls.h"
 #include "QtConvert.h"
 
 #include <QKeyEvent>
@@ -81,16 +82,19 @@ void TSurface::paintEvent(QPaintEvent* Event)
 
 void TSurface::mousePressEvent(QMouseEvent* Event)
 {
+    TMouse::TEventPoint Pressed(FromQPoint(Event->globalPosition().toPoint()));
     Client_->SurfaceMouseDown(Event->button() == Qt::LeftButton, FromQPoint(Event->position().toPoint()));
 }
 
 void TSurface::mouseDoubleClickEvent(QMouseEvent* Event)
 {
+    TMouse::TEventPoint Pressed(FromQPoint(Event->globalPosition().toPoint()));
     Client_->SurfaceMouseDown(Event->button() == Qt::LeftButton, FromQPoint(Event->position().toPoint()));
 }
 
 void TSurface::mouseMoveEvent(QMouseEvent* Event)
 {
+    TMouse::TEventPoint Moved(FromQPoint(Event->globalPosition().toPoint()));
     Client_->SurfaceMouseMove(ToShiftState(Event->modifiers(), Event->buttons()), FromQPoint(Event->position().toPoint()));
 }
 

@@ -336,6 +336,39 @@ TEST_F(Drag, ADropMovesTheNozzleByTheMouseDisplacement)
     EXPECT_EQ(Nozzle(7)->Top(), -12);
 }
 
+// A flick, or a busy moment: by the time the press is handled the pointer
+// has gone on, through the moves still waiting behind the press. The nozzle
+// lands where it would have moved with the pointer from where it was
+// pressed, however far the pointer had got meanwhile.
+TEST_F(Drag, AQuickDragLandsWhereThePointerTookTheNozzleFromThePress)
+{
+    struct TCase {
+        const char* What;
+        TPoint Ahead; // where the pointer is when the press is handled
+    };
+    const TCase Cases[] = {
+        { "the first move already made", { 469, 253 } },
+        { "the pointer at the end of its flick", { 600, 286 } },
+        { "the pointer already outside the window", { 1400, 40 } },
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TNozzle* N = Nozzle(6);
+        N->SetBounds(326, 208, 24, 24);
+        const TPoint Grab { 338, 220 };
+        QCursor::setPos(Global(C.Ahead));
+        QCoreApplication::processEvents();
+        Last = Grab;
+        Held = Qt::LeftButton;
+        Send(QEvent::MouseButtonPress, Qt::LeftButton);
+        EXPECT_EQ(Form->DragOffset(), (TPoint { 12, 12 }));
+        for (TPoint P : { TPoint { 469, 253 }, TPoint { 600, 286 }, TPoint { 281, 258 } })
+            MoveTo(P);
+        Release();
+        EXPECT_EQ(N->BoundsRect(), Bounds(269, 246, 24, 24));
+    }
+}
+
 TEST_F(Drag, ShortDragsWalkANozzleOffThePictureAndPastTheWindowsEdge)
 {
     // Each drag drops on the nozzle itself, 18 pixels left of the grab.
