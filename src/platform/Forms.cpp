@@ -380,6 +380,9 @@ void TForm::Show()
     // first paint; the desktop's own activation event follows later.
     if (Handle()->isVisible() && WindowState_ != wsMinimized)
         Activated();
+    // Start-up ends with the main form on the screen, whoever shows it.
+    if (Application && Application->MainForm() == this)
+        Application->WatchFirstWindow();
 }
 
 void TForm::FocusFirstControl()
@@ -502,7 +505,6 @@ void TApplication::Run()
 {
     if (MainForm_)
         MainForm_->Show();
-    WatchFirstWindow();
     if (!Terminated_)
         QApplication::exec();
     Deadline_.reset();
