@@ -168,6 +168,15 @@ bool TControl::Dragging() const
     return Drag && Drag->DragControl() == this;
 }
 
+bool TControl::KeyDragging() const
+{
+    // From the control's start handler on, which runs before the drag takes
+    // the control.
+    TDragService* Drag = TDragService::Current();
+    TPoint Point;
+    return Drag && Drag->KeyDragPoint(Point) && (Drag->DragControl() == this || !Drag->DragControl());
+}
+
 TPoint TControl::ClientOrigin() const
 {
     TPoint Origin = Parent_ ? Parent_->ClientOrigin() : TPoint {};
@@ -197,6 +206,14 @@ void TControl::SetAccessibleName(const std::string& Value)
         return;
     AccessibleName_ = Value;
     AccessibleChanged(acName);
+}
+
+void TControl::SetAccessibleDescription(const std::string& Value)
+{
+    if (AccessibleDescription_ == Value)
+        return;
+    AccessibleDescription_ = Value;
+    AccessibleChanged(acDescription);
 }
 
 void TControl::AccessibleChanged(TAccessibleChange Change)
