@@ -539,25 +539,42 @@ void TCustomControl::PaintSurface(QPainter& Painter, const TRect& Rect)
     PaintFocus(Painter, Rect);
 }
 
-// Above every graphic control: the ring on the one the keyboard focuses, and
-// where a drag from the keyboard would land it.
+// Above every graphic control: the ring on the one the keyboard focuses.
 void TCustomControl::PaintFocus(QPainter& Painter, const TRect& Rect)
 {
-    TDragService* Drag = TDragService::Current();
-    TRect Place;
-    bool Accepted = false;
-    const bool Carried = Drag && Drag->KeyDragPlace(this, Place, Accepted);
     TGraphicControl* Focus = GraphicsFocused() ? FocusedGraphic() : nullptr;
-    if (!Focus && !Carried)
+    if (!Focus || !Focus->Visible())
         return;
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing, false);
     Painter.setClipRect(ToQRect(Rect));
-    if (Focus && Focus->Visible())
-        PaintRing(Painter, Focus->BoundsRect(), false);
-    if (Carried)
-        PaintRing(Painter, Place, !Accepted);
+    PaintRing(Painter, Focus->BoundsRect(), false);
     Painter.restore();
+}
+
+void TCustomControl::PaintCarried(QPainter& Painter)
+{
+    TDragService* Drag = TDragService::Current();
+    TRect Place;
+    bool Accepted = false;
+    if (!Drag || !Drag->KeyDragPlace(this, Place, Accepted))
+        return;
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    PaintRing(Painter, Place, !Accepted);
+}
+
+void TCustomControl::KeyDragPlaceChanged()
+{
+    auto* Surface = dynamic_cast<TSurface*>(ClientHandle());
+    if (!Surface)
+        return;
+    TDragService* Drag = TDragService::Current();
+    TRect Place;
+    bool Accepted = false;
+    if (Drag && Drag->KeyDragPlace(this, Place, Accepted))
+        Surface->ShowCarried(FocusRingRect(Place));
+    else
+        Surface->HideCarried();
 }
 
 void TCustomControl::SetGraphicsTabOrder(int Value)

@@ -363,6 +363,10 @@ public:
     TGraphicControl* FocusedGraphic() const;
     // The stop has the keyboard focus.
     bool GraphicsFocused() const;
+    // For the drag manager: a drag from the keyboard of one of the graphic
+    // controls began, moved or ended; where it would land shows above every
+    // control, or no more.
+    void KeyDragPlaceChanged();
 
 protected:
     // For controls whose window is a widget of a kind of their own, which
@@ -381,6 +385,7 @@ private:
     void SurfaceResized() override { Realign(); }
     void GraphicsFocusChanged(bool Focused) override;
     bool GraphicsKey(TKeyCode Key, TShiftState Shift) override;
+    void PaintCarried(QPainter& Painter) override;
 
     friend class TGraphicControl;
     friend class TWinControl;

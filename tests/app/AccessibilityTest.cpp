@@ -395,9 +395,11 @@ TEST_F(ScreenReader, AKeyboardMoveIsSpokenAtThePickUpWhereTheKeysComeToRestAndAt
     Press(Qt::Key_Left, 23, Qt::ShiftModifier);
     Clock.Advance(600);
     EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 cannot be dropped here" });
+    // The keys stop at the window's edge, at client x 3, and carry it back
+    // from there.
     Press(Qt::Key_Right, 20, Qt::ShiftModifier);
     Press(Qt::Key_Space);
-    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 dropped at x 141, y 148 on the plan" })
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 dropped at x 155, y 148 on the plan" })
         << "the drop is spoken at once, and what was pending is dropped";
     Clock.Advance(600);
     EXPECT_TRUE(Events.TakeSpoken().empty());
