@@ -190,12 +190,14 @@ void TForm1::CycleTimerTimer(TObject*)
     SumOn += NbrOn;
     Average = { SumOn, CycleCount };
     AvgLbl->SetCaption(Format("Avg. Nbr. On: %5.2f", { Average }));
-    // What a sighted user sees change, said in one breath; a cycle a second
+    // What a sighted user sees change, said in one breath. A cycle a second
     // is faster than it can be heard, so the listener hears the newest one
-    // each time they can, and the focused nozzle's own switch at once.
+    // each time they can; the focused nozzle's own switch, and the last of a
+    // run, which nothing newer would follow, at once.
+    const bool Last = CloseHeld || (!Held.empty() && Held.back() == THeld::Stop);
     AnnounceLatest(Format("Nozzle %s %s, average %.2f",
                           { Nozzle->IdText(), std::string(Nozzle->IsOn ? "firing" : "idle"), Average }),
-                   Nozzle->Focused());
+                   Nozzle->Focused() || Last);
     if (CloseHeld) {
         // A close outranks the Starts and Stops held with it: applied in turn
         // they could keep the window open one cycle each.

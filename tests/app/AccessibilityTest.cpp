@@ -226,6 +226,18 @@ TEST_F(ScreenReader, TheFocusedNozzlesOwnSwitchIsSpokenAtOnce)
     EXPECT_TRUE(Events.TakeSpoken().empty()) << "nozzle 9 waits its turn";
 }
 
+TEST_F(ScreenReader, TheLastSwitchOfARunIsSpokenAtOnce)
+{
+    TAccessibleEvents Events;
+    Form->StartBtnClick(Form->StartBtn);
+    WaitOneCycle();
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 firing, average 1.00" });
+    Form->StopBtnClick(Form->StopBtn);
+    WaitOneCycle();
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 idle, average 0.50" });
+    EXPECT_FALSE(Form->CycleWaiting());
+}
+
 TEST_F(ScreenReader, ACycleLeavesAKeyboardMovesRestingPlaceToBeSpoken)
 {
     TAccessibleEvents Events;
