@@ -498,9 +498,9 @@ void TForm::AnnounceLatest(const std::string& Text, bool AtOnce)
         if (Pace_)
             Pace_->SetEnabled(false);
         const std::int64_t Before = std::max(HeardBy_, Now);
-        // Unheard, as in a window that is not active, it leaves the listener
-        // no time to give back.
-        LatestFrom_ = Speak(Text) ? HeardBy_ + (HeardBy_ - Before) : HeardBy_;
+        // Spoken out of turn, or unheard, as in a window that is not active,
+        // it takes none of the listener's time to themselves.
+        LatestFrom_ = Speak(Text) && !AtOnce ? HeardBy_ + (HeardBy_ - Before) : HeardBy_;
         return;
     }
     Latest_ = Text;

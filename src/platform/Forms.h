@@ -85,7 +85,7 @@ public:
     // themselves, to read the window's own words; a newer Text given
     // meanwhile takes the place of the one waiting, so what the screen reader
     // begins to say is never old. With AtOnce it is spoken now, in place of
-    // the one waiting.
+    // the one waiting, and the next may follow once it can have been heard.
     void AnnounceLatest(const std::string& Text, bool AtOnce = false);
 
     TNotifyEvent OnActivate;
