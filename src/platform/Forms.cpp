@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 #include <xcb/xproto.h>
 
 TApplication* Application = nullptr;
@@ -289,9 +290,34 @@ private:
     TForm* Form_;
 };
 
+// A screen reader stops speaking at every key the user presses, so what the
+// window announced before can no longer keep the listener busy. Qt offers
+// each key press as a shortcut first, before any filter of a drag may take
+// the key itself.
+class TForm::TKeyWatch : public QObject {
+public:
+    explicit TKeyWatch(TForm* Form) : QObject(Form->Handle()), Form_(Form) { }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if ((Event->type() == QEvent::ShortcutOverride || Event->type() == QEvent::KeyPress) && Watched->isWidgetType()
+            && static_cast<QWidget*>(Watched)->window() == Form_->Handle()) {
+            const std::int64_t Now = TTimerClock::Current().Now();
+            Form_->HeardBy_ = std::min(Form_->HeardBy_, Now);
+            Form_->LatestFrom_ = std::min(Form_->LatestFrom_, Now);
+        }
+        return false;
+    }
+
+private:
+    TForm* Form_;
+};
+
 TForm::TForm(TComponent* AOwner)
     : TScrollingWinControl(AOwner, new TWindow(this))
 {
+    QCoreApplication::instance()->installEventFilter(new TKeyWatch(this));
     Handle()->setAttribute(Qt::WA_QuitOnClose, false);
     Font()->SetColor(clWindowText);
     // A window's controls can be dragged, and are presented to assistive

@@ -96,6 +96,8 @@ public:
 private:
     class TWindow;
     friend class TWindow;
+    class TKeyWatch;
+    friend class TKeyWatch;
 
     void Activated();
     bool CloseQuery();

@@ -226,6 +226,20 @@ TEST_F(ScreenReader, TheFocusedNozzlesOwnSwitchIsSpokenAtOnce)
     EXPECT_TRUE(Events.TakeSpoken().empty()) << "nozzle 9 waits its turn";
 }
 
+// A screen reader stops speaking at a key press: the listener is free again.
+TEST_F(ScreenReader, AfterAKeyPressTheRunsNextCycleIsSpokenAtOnce)
+{
+    TAccessibleEvents Events;
+    Form->StartBtnClick(Form->StartBtn);
+    WaitOneCycle();
+    EXPECT_EQ(Events.TakeSpoken().size(), 1u);
+    WaitOneCycle();
+    EXPECT_TRUE(Events.TakeSpoken().empty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    WaitOneCycle();
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 9 firing, average 0.67" });
+}
+
 TEST_F(ScreenReader, TheLastSwitchOfARunIsSpokenAtOnce)
 {
     TAccessibleEvents Events;

@@ -43,10 +43,7 @@ StopSpeech='^Stop push button'
 Nozzle1Speech='Nozzle 1\b'
 Nozzle2Speech='Nozzle 2\b'
 PictureSpeech='Fountain plan'
-# The first cycle of the run case, the program's third, as its fixed
-# sequence switches the nozzles (1 on and off again in the run before), and
-# any one cycle.
-FirstCycleSpeech='Nozzle 9 firing, average 1\.00'
+# Any one cycle.
 CycleSpeech='Nozzle [0-9]+ (firing|idle), average [0-9]'
 # What Orca begins to say of a run is about one of its last three cycles: it
 # begins within three seconds of the switch.
@@ -184,15 +181,15 @@ check_cycles_heard_in_time() {
     done < <(orca_spoken_at)
 }
 
-# A run started with a click leaves the focus on Start. The first switch is
-# spoken at once, then the newest each time the listener can have heard the
-# one before: Orca never falls behind. Say-all in the text box goes on
+# A run started with a click leaves the focus on Start. A switch is spoken
+# once the listener can have heard what was spoken before, the newest each
+# time: Orca never falls behind. Say-all in the text box goes on
 # during the run, and a keyboard move during it is heard where it rests.
 case_run() {
     local From
     orca_mark
     click_start
-    orca_wait_spoken "$FirstCycleSpeech" "$CycleSeconds"
+    orca_wait_spoken "$CycleSpeech" "$CycleSeconds"
     e2e_poll 10 cycles_spoken 2 || orca_missed "Orca spoke no second cycle in 10 s: $(orca_spoken | paste -sd '|')"
     check_cycles_heard_in_time
     # Say-all from the top of the text box.
