@@ -42,6 +42,21 @@ PACKAGES=(
     # AppStream's validator, man for the manual page, readelf from binutils;
     # qt6-wayland is there to say which package ships Qt's Wayland plugin.
     debhelper dpkg-dev lintian appstream man-db binutils qt6-wayland
+    # The icon checks read PNGs and draw the scalable icon as GTK desktops
+    # do, through GdkPixbuf and its librsvg loader, from Python.
+    python3-gi gir1.2-gdkpixbuf-2.0 librsvg2-common
+)
+
+# The Windows build (scripts/windows.sh) and its check under Wine: the MinGW
+# cross compilers, NASM for libjpeg-turbo's SIMD code, Ninja, the host's Qt
+# tools that Qt for Windows is built with, dpkg-source to unpack Debian's
+# sources, zip and NSIS for the two files it makes, and Wine with its fonts.
+WINDOWS_PACKAGES=(
+    cmake ninja-build dpkg-dev debian-archive-keyring
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nasm
+    qt6-base-dev qt6-base-dev-tools
+    zip nsis
+    wine wine64 fonts-wine xvfb openbox xdotool imagemagick x11-utils
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/apt.sh"
@@ -61,6 +76,13 @@ missing_packages() {
 }
 
 main() {
+    # "setup.sh windows" installs only what the Windows build and its check
+    # need; with no argument, everything.
+    case "${1:-}" in
+        windows) PACKAGES=("${WINDOWS_PACKAGES[@]}") ;;
+        "") PACKAGES+=("${WINDOWS_PACKAGES[@]}") ;;
+        *) die "usage: setup.sh [windows]" ;;
+    esac
     command -v dpkg-query >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1 \
         || die "this needs a Debian system with apt-get (Debian 12 is what Jettora is built on)"
 

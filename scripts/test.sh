@@ -31,6 +31,13 @@ build_release() {
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 }
 
+# The Windows program, cross-built with MinGW; the release tests run it
+# under Wine. The first run on a machine builds Qt for Windows once into a
+# cache outside the checkout (scripts/windows.sh).
+build_windows() {
+    "$Root/scripts/windows.sh"
+}
+
 test_release() {
     run_tests build
 }
@@ -91,6 +98,7 @@ fuzz_briefly() {
 main() {
     install_packages
     build_release
+    build_windows
     test_release
     build_sanitized
     test_sanitized

@@ -1,7 +1,7 @@
 #include "UMainForm.h"
+#include "platform/DesktopEntry.h"
 #include "platform/Forms.h"
 
-#include <cstdio>
 #include <exception>
 
 int main(int argc, char* argv[])
@@ -9,10 +9,12 @@ int main(int argc, char* argv[])
     TApplication App(argc, argv);
     try {
         Application->Initialize();
+        // As desktop/ installs the entry and the icons.
+        SetDesktopEntry({ .Id = JETTORA_APP_ID, .StartupWMClass = "jettora", .Icon = "jettora" });
         Application->CreateForm(Form1);
         Application->Run();
     } catch (const std::exception& Error) {
-        std::fprintf(stderr, "jettora: %s\n", Error.what());
+        Application->ShowException(Error);
         return 1;
     }
     return 0;

@@ -1,33 +1,78 @@
 #!/usr/bin/env bash
 # Draws the desktop icons in desktop/icons/ from the fountain picture: the
 # round plan cut out of resources/fountain.jpg, with two firing (blue)
-# nozzles and an idle (tan) one on it. The icons are committed; after a
-# change to the picture, run this again (it needs ImageMagick's convert).
+# nozzles and an idle (tan) one on it. Each size the desktops ask for is
+# drawn at that size from the picture itself, never scaled from another
+# icon, and scalable/jettora.svg carries the same plan with vector nozzles.
+# The icons are committed; after a change to the picture, run this again
+# (it needs ImageMagick's convert).
+#
+# A further format (say, a Windows .ico) takes the PNGs drawn here:
+#   convert desktop/icons/{16x16,24x24,32x32,48x48,256x256}/jettora.png jettora.ico
 set -euo pipefail
 
 Root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 Picture="$Root/resources/fountain.jpg"
+Icons="$Root/desktop/icons"
+# The sizes of hicolor's fixed-size folders that desktops look in, from a
+# menu's 16 to a launcher's 256; desktop/CMakeLists.txt installs the same.
+Sizes=(16 24 32 48 64 128 256)
+# The fountain's oval lies in this part of the picture.
+Plan=420x420+37+22
 Tan='#CEB14D'
+# The nozzles, as X% Y% of the icon and their fill.
+Nozzles=("72 57 blue" "42 76 blue" "30 27 $Tan")
 
-# nozzle SIZE X% Y%: the draw primitive of one nozzle, a fourteenth of the
-# icon in radius, so the nozzles keep their place at every size.
-nozzle() {
-    local X=$(($1 * $2 / 100)) Y=$(($1 * $3 / 100)) R=$(($1 / 14))
-    echo "circle $X,$Y $((X + R)),$Y"
+# radius SIZE: a fourteenth of the icon, but two pixels at least, so that
+# the smallest icons still show a disc with an outline.
+radius() {
+    local R=$(($1 / 14))
+    echo $((R < 2 ? 2 : R))
 }
 
-for S in 64 128; do
-    Dir="$Root/desktop/icons/${S}x${S}"
-    mkdir -p "$Dir"
-    C=$((S / 2 - 1))
-    # The fountain's oval lies in 420x420+37+22 of the picture.
-    convert "$Picture" -crop 420x420+37+22 +repage -resize "${S}x${S}!" \
-        \( -size "${S}x${S}" xc:none -fill white -draw "circle $C,$C $C,1" \) \
+png() {
+    local S="$1" Out="$2" R C Draw=() Nozzle X Y Fill
+    R="$(radius "$S")"
+    for Nozzle in "${Nozzles[@]}"; do
+        read -r X Y Fill <<<"$Nozzle"
+        X=$((S * X / 100)) Y=$((S * Y / 100))
+        Draw+=(-fill "$Fill" -draw "circle $X,$Y $((X + R)),$Y")
+    done
+    mkdir -p "$(dirname "$Out")"
+    # The disc touches all four edges: its centre is the middle of the
+    # icon, which for these even sizes lies between two pixels.
+    C="$((S / 2 - 1)).5"
+    convert "$Picture" -crop "$Plan" +repage -resize "${S}x${S}!" \
+        \( -size "${S}x${S}" xc:none -fill white -draw "circle $C,$C $C,-0.5" \) \
         -alpha off -compose CopyOpacity -composite -compose over \
-        -stroke black -strokewidth 1 \
-        -fill blue -draw "$(nozzle "$S" 72 57)" \
-        -fill blue -draw "$(nozzle "$S" 42 76)" \
-        -fill "$Tan" -draw "$(nozzle "$S" 30 27)" \
-        -strip "PNG32:$Dir/jettora.png"
-    echo "drew $Dir/jettora.png"
+        -stroke black -strokewidth 1 "${Draw[@]}" \
+        -strip "PNG32:$Out"
+    echo "drew $Out"
+}
+
+# The plan is the picture's own pixels, embedded at the size it has there;
+# the round cut and the nozzles are vector shapes over it, placed as in the
+# PNGs on a 256 unit square.
+svg() {
+    local Out="$1" S=256 R Nozzle X Y Fill Plan64
+    R="$(radius "$S")"
+    Plan64="$(convert "$Picture" -crop "$Plan" +repage -strip -quality 90 JPEG:- | base64 -w 0)"
+    mkdir -p "$(dirname "$Out")"
+    {
+        echo '<?xml version="1.0" encoding="UTF-8"?>'
+        echo "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"$S\" height=\"$S\" viewBox=\"0 0 $S $S\">"
+        echo "  <clipPath id=\"plan\"><circle cx=\"$((S / 2))\" cy=\"$((S / 2))\" r=\"$((S / 2))\"/></clipPath>"
+        echo "  <image clip-path=\"url(#plan)\" width=\"$S\" height=\"$S\" preserveAspectRatio=\"none\" xlink:href=\"data:image/jpeg;base64,$Plan64\"/>"
+        for Nozzle in "${Nozzles[@]}"; do
+            read -r X Y Fill <<<"$Nozzle"
+            echo "  <circle cx=\"$((S * X / 100))\" cy=\"$((S * Y / 100))\" r=\"$R\" fill=\"$Fill\" stroke=\"#000000\" stroke-width=\"1\"/>"
+        done
+        echo '</svg>'
+    } >"$Out"
+    echo "drew $Out"
+}
+
+for S in "${Sizes[@]}"; do
+    png "$S" "$Icons/${S}x${S}/jettora.png"
 done
+svg "$Icons/scalable/jettora.svg"

@@ -2,13 +2,13 @@
 
 #include "Accessibility.h"
 #include "DragDrop.h"
+#include "ErrorReport.h"
 #include "ExtCtrls.h"
 #include "QtConvert.h"
 #include "RunLog.h"
 #include "StartupLog.h"
 #include "Surface.h"
 #include "SysUtils.h"
-#include "WaylandBuffers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +19,10 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#ifndef Q_OS_WIN
+#include "WaylandBuffers.h"
 #include <xcb/xproto.h>
+#endif
 
 TApplication* Application = nullptr;
 
@@ -243,6 +246,7 @@ protected:
         TScrollArea::keyPressEvent(Event);
     }
 
+#ifndef Q_OS_WIN
     // Another X client may destroy the window outright instead of asking it
     // to close. Nothing is left to show or to ask then, so the form ends at
     // once, as a close that cannot be refused or held.
@@ -256,6 +260,7 @@ protected:
         }
         return TScrollArea::nativeEvent(Type, Message, Result);
     }
+#endif
 
     void closeEvent(QCloseEvent* Event) override
     {
@@ -569,6 +574,13 @@ TApplication::TApplication(int& Argc, char** Argv)
     Application = this;
     if (QApplication::instance())
         return;
+#ifdef Q_OS_WIN
+    TStartupLog::RequireScaleFactors();
+    {
+        TStartupLog Log;
+        OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
+    }
+#else
     TStartupLog::RequireDisplay();
     TStartupLog::RequireScaleFactors();
     {
@@ -577,6 +589,7 @@ TApplication::TApplication(int& Argc, char** Argv)
         OwnApp_ = std::make_unique<QApplication>(Argc, Argv);
         Buffers.Settle();
     }
+#endif
     TRunLog::Install();
 }
 
@@ -606,6 +619,11 @@ void TApplication::Terminate()
 {
     Terminated_ = true;
     QCoreApplication::exit(0);
+}
+
+void TApplication::ShowException(const std::exception& Error)
+{
+    ReportError(std::string("jettora: ") + Error.what());
 }
 
 void TApplication::FormClosed(TForm* Form)

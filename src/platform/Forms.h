@@ -3,6 +3,7 @@
 #include "Controls.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -143,6 +144,8 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return Terminated_; }
+    // Tells the user in one line what stopped the program (see ReportError).
+    void ShowException(const std::exception& Error);
 
 private:
     friend class TForm;

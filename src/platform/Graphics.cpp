@@ -13,12 +13,27 @@
 
 namespace {
 
-// The stored layouts name the fonts of the desktop they were made on.
-QString FamilyFor(const std::string& Name)
+// The stored layouts name the fonts of the desktop they were made on. Windows
+// has them, or their successor; elsewhere, and under Wine with no Windows
+// fonts of its own, the sans serif every Debian desktop has stands in.
+QStringList FamiliesFor(const std::string& Name)
 {
-    if (Name == "MS Sans Serif" || Name == "Tahoma" || Name == "Arial")
-        return QStringLiteral("DejaVu Sans");
-    return QString::fromStdString(Name);
+    const QString Sans = QStringLiteral("DejaVu Sans");
+    if (Name == "MS Sans Serif") {
+#ifdef Q_OS_WIN
+        return { QString::fromStdString(Name), QStringLiteral("Microsoft Sans Serif"), Sans };
+#else
+        return { Sans };
+#endif
+    }
+    if (Name == "Tahoma" || Name == "Arial") {
+#ifdef Q_OS_WIN
+        return { QString::fromStdString(Name), Sans };
+#else
+        return { Sans };
+#endif
+    }
+    return { QString::fromStdString(Name) };
 }
 
 // Device pixels to a pixel of the layout: more than one on a high-density
@@ -101,7 +116,10 @@ void TFont::Assign(const TFont& Source)
 
 QFont TFont::ToQFont() const
 {
-    QFont F(FamilyFor(Name_));
+    const QStringList Families = FamiliesFor(Name_);
+    QFont F(Families.front());
+    if (Families.size() > 1)
+        F.setFamilies(Families);
     // Negating the lowest int, or scaling a large one, overflows an int.
     std::int64_t Height = Height_;
     std::int64_t Pixels = Height < 0 ? -Height : Height * 11 / 13;

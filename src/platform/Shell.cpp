@@ -1,10 +1,27 @@
 #include "Shell.h"
 
-#include <QProcess>
 #include <QString>
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <shellapi.h>
+#else
+#include <QProcess>
+#endif
 
 namespace {
 
+#ifdef Q_OS_WIN
+bool OpenWithDesktop(const std::string& Url)
+{
+    // The shell's handler for the address's scheme opens it; above 32 is
+    // success.
+    const std::wstring Address = QString::fromStdString(Url).toStdWString();
+    const auto Result = ShellExecuteW(nullptr, L"open", Address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(Result) > 32;
+}
+#else
 bool OpenWithDesktop(const std::string& Url)
 {
     // The opener and the browser it starts talk on their own output, which
@@ -18,6 +35,7 @@ bool OpenWithDesktop(const std::string& Url)
     Opener.setStandardErrorFile(QProcess::nullDevice());
     return Opener.startDetached();
 }
+#endif
 
 TUrlOpener& Opener()
 {

@@ -1,9 +1,12 @@
 #include "StartupLog.h"
 
-#include "WaylandBuffers.h"
+#include "ErrorReport.h"
 
 #include <QString>
 #include <QtGlobal>
+#ifndef Q_OS_WIN
+#include "WaylandBuffers.h"
+#endif
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -18,8 +21,7 @@ const char* const NeedsASession = "Jettora needs a graphical session";
 
 [[noreturn]] void ExitWith(const std::string& Line)
 {
-    std::fprintf(stderr, "%s\n", Line.c_str());
-    std::fflush(stderr);
+    ReportError(Line);
     std::_Exit(1);
 }
 
@@ -188,9 +190,17 @@ std::string TStartupLog::FailureLine(const std::vector<TMessage>& Messages, cons
 bool TStartupLog::WorthShowing(const TMessage& Message)
 {
     // Qt falls back to a private directory of its own, and the program
-    // keeps nothing there: nothing for the user to fix.
-    return !Message.Debug && Message.Text.rfind("QStandardPaths: XDG_RUNTIME_DIR not set", 0) != 0
-        && !TWaylandBuffers::OwnWarning(Message.Text);
+    // keeps nothing there: nothing for the user to fix. On Windows, a
+    // process that Windows (or Wine, for every process) has already made
+    // aware of each monitor's density cannot be made so again, and Qt says
+    // so; the window scales all the same.
+    auto Starts = [&Message](const char* Prefix) { return Message.Text.rfind(Prefix, 0) == 0; };
+    bool Shown = !Message.Debug && !Starts("QStandardPaths: XDG_RUNTIME_DIR not set")
+        && !Starts("SetProcessDpiAwarenessContext(");
+#ifndef Q_OS_WIN
+    Shown = Shown && !TWaylandBuffers::OwnWarning(Message.Text);
+#endif
+    return Shown;
 }
 
 // QT_SCREEN_SCALE_FACTORS is a list split at ';' of factors, one for each

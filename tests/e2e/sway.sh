@@ -11,6 +11,7 @@
 #                                       key NAME[+NAME...] (see WaylandInput.cpp)
 #   read -r X Y W H NAME < <(e2e_sway_window PID)
 #                                       the program's content area on the screen
+#   e2e_sway_app_id PID                 the Wayland app id of that window
 #   e2e_wl_shot NAME.ppm                screenshot of the whole output
 #   e2e_wl_pixels NAME.ppm X Y [X Y...] sets Pixels to their colours, as R,G,B
 #
@@ -126,6 +127,11 @@ e2e_sway_window() {
     swaymsg -t get_tree -r | jq -r --argjson Pid "$1" '[.. | objects
         | select(.pid? == $Pid and .visible == true)] | first // empty
         | "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height) \(.name)"'
+}
+
+e2e_sway_app_id() {
+    swaymsg -t get_tree -r | jq -r --argjson Pid "$1" '[.. | objects
+        | select(.pid? == $Pid and .visible == true)] | first // empty | .app_id // empty'
 }
 
 e2e_wl_shot() {

@@ -4,7 +4,8 @@
 # drag cancelled from the real keyboard, a firing run started with a click on
 # Start, and Alt+F4 during the run, which ends the program with status 0
 # once the waiting switch is done. Then a fresh program is gone round with
-# real keys, as keys.sh does on X11.
+# real keys, as keys.sh does on X11. The window's app id names the desktop
+# entry.
 #
 # Times are bounded from the screenshots on either side of a switch, so a
 # loaded machine can make a switch look later, never sooner.
@@ -184,6 +185,10 @@ e2e_start_app QT_QPA_PLATFORM=wayland
 e2e_poll "$E2E_TIMEOUT" first_look || e2e_fail "$Why"
 e2e_log "window at $X,$Y, $W by $H"
 FirstLabel="$Label"
+# The compositor ties the window to the desktop entry by its app id.
+Entry="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../desktop" && echo *.desktop)"
+AppId="$(e2e_sway_app_id "$E2E_APP_PID")"
+[[ "$AppId.desktop" == "$Entry" ]] || e2e_fail "the window's app id is \"$AppId\", the desktop entry is $Entry"
 
 # Nozzle 1, grabbed away from its centre, onto the picture: it lands with
 # the grab point under the drop point.

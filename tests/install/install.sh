@@ -52,19 +52,8 @@ else
 fi
 [[ -f "$Manual" ]] || fail "no manual page $Manual"
 
-for Size in 64 128; do
-    Icon="$Prefix/share/icons/hicolor/${Size}x${Size}/apps/jettora.png"
-    if [[ ! -f "$Icon" ]]; then
-        fail "no icon $Icon"
-        continue
-    fi
-    # A PNG keeps its width and height in the header's first chunk, bytes 16 to 23.
-    Header="$(od -An -tx1 -N24 "$Icon" | tr -d ' \n')"
-    [[ "${Header:0:16}" == 89504e470d0a1a0a ]] || fail "$Icon is not a PNG"
-    Width=$((16#${Header:32:8}))
-    Height=$((16#${Header:40:8}))
-    ((Width == Size && Height == Size)) || fail "$Icon is ${Width}x${Height}, expected ${Size}x${Size}"
-done
+source "$(dirname "${BASH_SOURCE[0]}")/icons.sh"
+check_icons "$Prefix/share/icons/hicolor" "$Entry"
 
 ((Failures == 0)) || exit 1
 echo "install: passed"

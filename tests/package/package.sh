@@ -36,8 +36,14 @@ Expected=(
     "-rwxr-xr-x ./usr/bin/jettora"
     "-rw-r--r-- ./usr/share/applications/$Id.desktop"
     "-rw-r--r-- ./usr/share/metainfo/$Id.metainfo.xml"
+    "-rw-r--r-- ./usr/share/icons/hicolor/16x16/apps/jettora.png"
+    "-rw-r--r-- ./usr/share/icons/hicolor/24x24/apps/jettora.png"
+    "-rw-r--r-- ./usr/share/icons/hicolor/32x32/apps/jettora.png"
+    "-rw-r--r-- ./usr/share/icons/hicolor/48x48/apps/jettora.png"
     "-rw-r--r-- ./usr/share/icons/hicolor/64x64/apps/jettora.png"
     "-rw-r--r-- ./usr/share/icons/hicolor/128x128/apps/jettora.png"
+    "-rw-r--r-- ./usr/share/icons/hicolor/256x256/apps/jettora.png"
+    "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/jettora.svg"
     "-rw-r--r-- ./usr/share/man/man1/jettora.1.gz"
     "-rw-r--r-- ./usr/share/doc/jettora/copyright"
     "-rw-r--r-- ./usr/share/doc/jettora/changelog.gz"
@@ -139,6 +145,10 @@ if ! Said="$(desktop-file-validate "$Unpacked/usr/share/applications/$Id.desktop
     fail "desktop-file-validate rejects $Id.desktop:"
     echo "$Said" >&2
 fi
+
+# --- The icons, as a desktop finds them installed.
+source "$Root/tests/install/icons.sh"
+check_icons "$Unpacked/usr/share/icons/hicolor" "$Unpacked/usr/share/applications/$Id.desktop"
 
 # --- The manual page renders without a warning.
 Said="$(MANWIDTH=80 man --warnings -l "$Unpacked/usr/share/man/man1/jettora.1.gz" 2>&1 >"$E2E_TMP/man.txt")" \

@@ -61,13 +61,16 @@ TEST(StartupLog, TheFailureLineNamesThePluginOrTheDisplayThatFailed)
         EXPECT_EQ(TStartupLog::FailureLine(C.Messages, C.WaylandDisplay), C.Expected) << C.Case;
 }
 
-// The one warning held back is Qt's fallback for a missing runtime directory,
-// which leaves the user nothing to fix; a runtime directory that is wrong is.
-TEST(StartupLog, OnlyTheMissingRuntimeDirectoryWarningIsHeldBack)
+// The warnings held back leave the user nothing to fix: Qt's fallback for a
+// missing runtime directory, and on Windows its density awareness set once
+// more; a runtime directory that is wrong is worth showing.
+TEST(StartupLog, OnlyWarningsThatLeaveNothingToFixAreHeldBack)
 {
     EXPECT_FALSE(TStartupLog::WorthShowing(
         Warning("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'")));
     EXPECT_FALSE(TStartupLog::WorthShowing({ false, true, "a debug line" }));
+    EXPECT_FALSE(TStartupLog::WorthShowing(Warning(
+        "SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) failed: COM error 0x57  (Invalid parameter.)")));
     for (const char* Shown : { "QStandardPaths: wrong permissions on runtime directory /run/user/0, 0755 instead of 0700",
              "QStandardPaths: runtime directory '/run/user/0' is not owned by UID 0, but a directory owned by 1000",
              R"(Could not find the Qt platform plugin "bogus" in "")", "qt.qpa.xcb: QXcbConnection: XCB error: 3" })

@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# Builds Jettora for 64-bit Windows, cross-compiled with Debian's MinGW-w64:
+#
+#   build-win/jettora-2.0-win64.zip    the program, ready to run unpacked
+#   build-win/jettora-2.0-setup.exe    its installer (NSIS)
+#
+# Qt and libjpeg-turbo for Windows are built from Debian's own source
+# packages, the very versions the Linux build uses, once per machine into
+# JETTORA_CACHE (~/.cache/jettora if not set), and reused while the versions
+# and the compiler stay the same. That first build takes its time (about 25
+# minutes on two cores); later runs take seconds.
+#
+# Sourced by the tests for its variables and functions; run, it builds.
+set -euo pipefail
+
+WinRoot="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+WinJobs="${JETTORA_JOBS:-$(nproc)}"
+WinCache="${JETTORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/jettora}"
+WinBuild="$WinRoot/build-win"
+WinToolchain="$WinRoot/cmake/mingw-w64-x86_64.cmake"
+WinTriplet=x86_64-w64-mingw32
+# The source packages the Windows build is made of: the versions Debian 12
+# ships, which the Linux build links.
+QtSource=qt6-base=6.4.2+dfsg-10
+JpegSource=libjpeg-turbo=1:2.1.5-2
+Version="$(sed -n 's/^project(Jettora VERSION \([0-9.]*\).*/\1/p' "$WinRoot/CMakeLists.txt")"
+WinZip="$WinBuild/jettora-$Version-win64.zip"
+WinSetup="$WinBuild/jettora-$Version-setup.exe"
+
+win_say() {
+    echo "windows.sh: $*" >&2
+}
+
+win_die() {
+    win_say "$*"
+    exit 1
+}
+
+# The cache's folders for one set of versions: a new compiler or a new source
+# version builds into a new folder, and the old one is left for the user to
+# remove.
+win_prefixes() {
+    local Compiler
+    Compiler="$("$WinTriplet-g++-posix" -dumpfullversion)"
+    local Key="gcc$Compiler"
+    WinQt="$WinCache/win64/qt6-base-${QtSource#*=}-$Key"
+    WinJpeg="$WinCache/win64/libjpeg-turbo-${JpegSource#*=}-$Key"
+    WinQt="${WinQt//:/_}"
+    WinJpeg="${WinJpeg//:/_}"
+}
+
+# apt-get and apt-cache with a source list of our own, in the cache: the
+# system's apt configuration is neither read for sources nor changed.
+win_apt() {
+    local Tool="$1"
+    shift
+    "$Tool" -o Dir::Etc::SourceList="$WinCache/apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent \
+        -o Dir::State::Lists="$WinCache/apt/lists" -o Dir::Cache="$WinCache/apt/cache" \
+        -o Debug::NoLocking=1 -o APT::Sandbox::User=root "$@"
+}
+
+# win_fetch_source PACKAGE=VERSION: unpacks Debian's source of that version,
+# its patches applied, into the cache; prints the folder.
+win_fetch_source() {
+    local Name="${1%%=*}" Wanted="${1#*=}"
+    local Folder="$WinCache/src/$Name-${Wanted//:/_}"
+    if [[ -f "$Folder/.unpacked" ]]; then
+        echo "$Folder"
+        return
+    fi
+    mkdir -p "$WinCache/apt/lists/partial" "$WinCache/apt/cache/archives/partial" "$WinCache/src"
+    if [[ ! -f "$WinCache/apt/sources.list" ]]; then
+        local Keyring=/usr/share/keyrings/debian-archive-keyring.gpg Suite
+        for Suite in "debian bookworm" "debian bookworm-updates" "debian-security bookworm-security"; do
+            echo "deb-src [signed-by=$Keyring] http://deb.debian.org/${Suite% *} ${Suite#* } main"
+        done >"$WinCache/apt/sources.list"
+        win_apt apt-get -qq update >&2
+    fi
+    local Download="$WinCache/src/download"
+    rm -rf "$Download" "$Folder"
+    mkdir -p "$Download"
+    (cd "$Download" && win_apt apt-get -qq source --download-only "$1") >&2 \
+        || win_die "cannot fetch the source package $1"
+    dpkg-source --no-check -x "$Download"/*.dsc "$Folder" >/dev/null \
+        || win_die "cannot unpack the source package $1"
+    rm -rf "$Download"
+    touch "$Folder/.unpacked"
+    echo "$Folder"
+}
+
+win_build_jpeg() {
+    [[ -f "$WinJpeg/.built" ]] && return
+    local Source
+    Source="$(win_fetch_source "$JpegSource")"
+    win_say "building libjpeg-turbo for Windows into $WinJpeg (once)"
+    rm -rf "$WinJpeg" "$WinJpeg.build"
+    mkdir -p "$WinCache/win64"
+    cmake -S "$Source" -B "$WinJpeg.build" -G Ninja -Wno-dev \
+        -DCMAKE_TOOLCHAIN_FILE="$WinToolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$WinJpeg" \
+        -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON >"$WinJpeg.log" 2>&1 \
+        && cmake --build "$WinJpeg.build" -j"$WinJobs" --target install >>"$WinJpeg.log" 2>&1 \
+        || win_die "libjpeg-turbo did not build; see $WinJpeg.log"
+    rm -rf "$WinJpeg.build"
+    touch "$WinJpeg/.built"
+}
+
+# Core, Gui and Widgets with the windows platform plugin and the
+# windowsvista style; nothing else of qtbase.
+win_build_qt() {
+    [[ -f "$WinQt/.built" ]] && return
+    local Source
+    Source="$(win_fetch_source "$QtSource")"
+    win_say "building Qt for Windows into $WinQt (once; about 25 minutes on two cores, log in $WinQt.log)"
+    rm -rf "$WinQt" "$WinQt.build"
+    mkdir -p "$WinCache/win64"
+    local Off Features=()
+    # Debian's source drops src/3rdparty/wintab, so no tablet events.
+    # pkg-config would find the host's libraries, and the 3rdparty copies
+    # are what a Windows build uses.
+    for Off in dbus sql network printsupport testlib concurrent xml tabletevent pkg_config zstd \
+        androiddeployqt jpeg gif sql_sqlite system_zlib system_png system_pcre2 system_harfbuzz \
+        system_freetype system_doubleconversion system_libb2; do
+        Features+=("-DFEATURE_$Off=OFF")
+    done
+    # OpenGL stays dynamic: turning it off breaks qwindowswindow.cpp in 6.4.2.
+    cmake -S "$Source" -B "$WinQt.build" -G Ninja -Wno-dev \
+        -DCMAKE_TOOLCHAIN_FILE="$WinToolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$WinQt" -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+        -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+        -DINPUT_opengl=dynamic "${Features[@]}" >"$WinQt.log" 2>&1 \
+        && cmake --build "$WinQt.build" -j"$WinJobs" >>"$WinQt.log" 2>&1 \
+        && cmake --install "$WinQt.build" >>"$WinQt.log" 2>&1 \
+        || win_die "Qt did not build; see $WinQt.log"
+    rm -rf "$WinQt.build"
+    touch "$WinQt/.built"
+}
+
+win_dependencies() {
+    win_prefixes
+    win_build_jpeg
+    win_build_qt
+}
+
+# The program from the same sources and CMakeLists as on Linux, and the
+# label renderer the Wine check reads the average with.
+win_build_program() {
+    cmake -S "$WinRoot" -B "$WinBuild/build" -G Ninja -Wno-dev \
+        -DCMAKE_TOOLCHAIN_FILE="$WinToolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DJETTORA_WIN_PREFIXES="$WinQt;$WinJpeg" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+        -DJETTORA_BENCH=OFF -DJETTORA_WINE_CHECKS=ON >"$WinBuild/configure.log" 2>&1 \
+        || { cat "$WinBuild/configure.log" >&2; win_die "the Windows build did not configure"; }
+    cmake --build "$WinBuild/build" -j"$WinJobs"
+}
+
+# The files of the unpacked program, as they go into the zip and the
+# installer: the program, Qt's three libraries with the windows platform
+# plugin and the windowsvista style, the MinGW runtime they were built
+# against, and the licences of all that is shipped.
+WinStage="$WinBuild/jettora-$Version"
+win_stage() {
+    local Runtime=/usr/lib/gcc/$WinTriplet/$("$WinTriplet-g++-posix" -dumpversion)
+    rm -rf "$WinStage"
+    mkdir -p "$WinStage/platforms" "$WinStage/styles" "$WinStage/licenses"
+    install -m 0644 "$WinBuild/build/src/jettora.exe" "$WinStage/"
+    install -m 0644 "$WinQt"/bin/Qt6{Core,Gui,Widgets}.dll "$WinStage/"
+    install -m 0644 "$WinQt/plugins/platforms/qwindows.dll" "$WinStage/platforms/"
+    install -m 0644 "$WinQt/plugins/styles/qwindowsvistastyle.dll" "$WinStage/styles/"
+    install -m 0644 "$Runtime/libstdc++-6.dll" "$Runtime/libgcc_s_seh-1.dll" \
+        "/usr/$WinTriplet/lib/libwinpthread-1.dll" "$WinStage/"
+    # Qt looks for its plugins beside the program, and nowhere else.
+    printf '[Paths]\nPrefix = .\nPlugins = .\n' >"$WinStage/qt.conf"
+    install -m 0644 "$WinRoot/LICENSE" "$WinStage/licenses/Jettora.txt"
+    local Qt Jpeg
+    Qt="$(win_fetch_source "$QtSource")"
+    Jpeg="$(win_fetch_source "$JpegSource")"
+    install -m 0644 "$Qt/LICENSES/LGPL-3.0-only.txt" "$WinStage/licenses/Qt-LGPL-3.0.txt"
+    install -m 0644 "$Qt/LICENSES/GPL-3.0-only.txt" "$WinStage/licenses/Qt-GPL-3.0.txt"
+    install -m 0644 "$Qt/debian/copyright" "$WinStage/licenses/Qt-copyright.txt"
+    install -m 0644 "$Jpeg/LICENSE.md" "$WinStage/licenses/libjpeg-turbo.md"
+    install -m 0644 "$Jpeg/README.ijg" "$WinStage/licenses/libjpeg-turbo-README.ijg.txt"
+    install -m 0644 /usr/share/doc/gcc-mingw-w64-base/copyright "$WinStage/licenses/MinGW-gcc-runtime.txt"
+    install -m 0644 /usr/share/doc/mingw-w64-common/copyright "$WinStage/licenses/MinGW-w64.txt"
+}
+
+win_zip() {
+    rm -f "$WinZip"
+    (cd "$WinBuild" && zip -q -r -X "$WinZip" "$(basename "$WinStage")")
+}
+
+# The installer's lists of what it puts down and what its uninstaller takes
+# away: exactly the staged files, so that an uninstall removes nothing else
+# from a folder the user chose.
+win_installer_lists() {
+    local File Folder
+    : >"$WinBuild/install-files.nsh"
+    : >"$WinBuild/uninstall-files.nsh"
+    while IFS= read -r Folder; do
+        echo "SetOutPath \"\$INSTDIR${Folder:+\\${Folder//\//\\}}\"" >>"$WinBuild/install-files.nsh"
+        for File in "$WinStage/${Folder:+$Folder/}"*; do
+            [[ -f "$File" ]] || continue
+            echo "File \"${File}\"" >>"$WinBuild/install-files.nsh"
+            File="${File#"$WinStage/"}"
+            echo "Delete \"\$INSTDIR\\${File//\//\\}\"" >>"$WinBuild/uninstall-files.nsh"
+        done
+    done < <(cd "$WinStage" && find . -type d | sed 's|^\./\?||' | sort)
+    # Deepest folders first; a folder the user put files of their own in
+    # stays.
+    (cd "$WinStage" && find . -mindepth 1 -type d | sed 's|^\./||' | sort -r) | while IFS= read -r Folder; do
+        echo "RMDir \"\$INSTDIR\\${Folder//\//\\}\""
+    done >>"$WinBuild/uninstall-files.nsh"
+}
+
+win_installer() {
+    win_installer_lists
+    rm -f "$WinSetup"
+    makensis -V2 -DVERSION="$Version" -DOUTFILE="$WinSetup" -DLISTS="$WinBuild" -DICON="$WinBuild/build/src/jettora.ico" \
+        -DLICENSE="$WinRoot/LICENSE" "$WinRoot/windows/jettora.nsi" \
+        || win_die "makensis did not make the installer"
+}
+
+main() {
+    "$WinRoot/scripts/setup.sh" windows
+    win_dependencies
+    mkdir -p "$WinBuild"
+    win_build_program
+    win_stage
+    win_zip
+    win_installer
+    win_say "made $WinZip and $WinSetup"
+}
+
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+    main "$@"
+fi

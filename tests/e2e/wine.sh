@@ -1,0 +1,329 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, on an X server with openbox of its own and
+# in a Wine prefix of its own: unpacked from the zip, the window's first
+# look; every function from the keyboard (keys_lib.sh), the footer's address
+# going to the desktop's opener through Wine's shell, a run started with
+# Enter on Start and Alt+F4 during it; the first four switches of a firing
+# run with the label read after each, a nozzle dragged with the real pointer
+# and a drag cancelled with Esc; the discs at 192 pixels an inch; a start-up
+# that fails shows its line in a message box. Then the installer installs
+# silently, the installed program starts, and the uninstaller takes away
+# every file of ours.
+#
+# JETTORA_WIN_ZIP and JETTORA_WIN_SETUP name the two files scripts/windows.sh
+# makes, JETTORA_WIN_LABEL_PIXELS the label renderer built for Windows.
+set -euo pipefail
+Here="$(dirname "${BASH_SOURCE[0]}")"
+source "$Here/lib.sh"
+source "$Here/keys_lib.sh"
+
+# Without a Windows build there is nothing to check (status 77, which ctest
+# counts as skipped); scripts/test.sh makes one first.
+for Need in JETTORA_WIN_ZIP JETTORA_WIN_SETUP JETTORA_WIN_LABEL_PIXELS; do
+    if [[ ! -f "${!Need:-}" ]]; then
+        e2e_log "skipped: no Windows build (${!Need:-$Need is not set}); scripts/windows.sh makes one"
+        exit 77
+    fi
+done
+
+SoonestMs=1000
+LatestMs=2000
+# Where the label's text lies, and what it reads before any switch and
+# after each of the first four.
+LabelLeft=664
+LabelTop=568
+LabelWidth=160
+LabelHeight=13
+States=(tttttttttt bttttttttt tttttttttt ttttttttbt ttbtttttbt)
+Labels=("Avg. Nbr On: 0.00" "Avg. Nbr. On:  1.00" "Avg. Nbr. On:  0.50" "Avg. Nbr. On:  0.67" "Avg. Nbr. On:  1.00")
+
+# The prefix is made with the display set, and its wineserver let go before
+# the program starts: a desktop process left from a prefix made without a
+# display would keep the program off this X server.
+wine_prefix() {
+    export WINEPREFIX="$E2E_TMP/prefix" WINEDEBUG=-all WINEARCH=win64
+    # No download prompts for .NET and the HTML engine, which nothing uses.
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    wineboot -i >"$E2E_TMP/wineboot.log" 2>&1 || e2e_fail "wineboot could not make a prefix"
+    wineserver -w
+    E2E_CLEANUPS+=(wine_stop)
+}
+
+wine_stop() {
+    wineserver -k 2>/dev/null || true
+}
+
+# wine_start EXE: the program, its output in $E2E_APP_OUT and $E2E_APP_ERR;
+# the stub opener first on the path that Wine's shell hands addresses to.
+wine_start() {
+    env -u QT_QPA_PLATFORM PATH="$KeysBin:$PATH" wine "$1" >"$E2E_APP_OUT" 2>"$E2E_APP_ERR" &
+    E2E_APP_PID=$!
+}
+
+# wine_open EXE: starts it and waits for its window, maximised and active;
+# sets Wid, X, Y, W and H.
+wine_open() {
+    wine_start "$1"
+    Wid="$(e2e_wait_window "$Title")"
+    e2e_poll "$E2E_TIMEOUT" e2e_maximised "$Wid" || e2e_fail "the window is not maximised"
+    read -r X Y < <(e2e_client_origin "$Wid")
+    read -r W H < <(e2e_window_size "$Wid")
+    e2e_poll "$E2E_TIMEOUT" is_active || e2e_fail "the window never became active"
+}
+
+# wine_close WHAT: Alt+F4 ends the program with status 0, and it said
+# nothing on its error output.
+wine_close() {
+    xdotool key alt+F4
+    e2e_wait_app_exit 10
+    ((E2E_APP_STATUS == 0)) || e2e_fail "$1 exited with status $E2E_APP_STATUS"
+    [[ ! -s "$E2E_APP_ERR" ]] || e2e_fail "$1 said: $(head -n 3 "$E2E_APP_ERR")"
+}
+
+is_active() {
+    [[ "$(xdotool getactivewindow 2>/dev/null)" == "$Wid" ]]
+}
+
+keys_send() {
+    xdotool key "$@"
+}
+
+keys_shot() {
+    e2e_shot "$1"
+}
+
+# Windows' button shows its focus as a dotted frame two pixels inside its
+# edge, not on the edge: the darker of two neighbours on that row, which the
+# dots alternate on.
+keys_frame() {
+    keys_points "$Shot" $((X + $1 - 1)) $((Y + $2 + 2)) $((X + $1)) $((Y + $2 + 2))
+    local A B
+    IFS=, read -r -a A <<<"${Pixels[0]}"
+    IFS=, read -r -a B <<<"${Pixels[1]}"
+    if ((A[0] + A[1] + A[2] <= B[0] + B[1] + B[2])); then
+        echo "${Pixels[0]}"
+    else
+        echo "${Pixels[1]}"
+    fi
+}
+
+# snap NAME: a screenshot, with ShotStart and ShotEnd (ms) around it and the
+# nozzles' colours in State (t tan, b blue, ? neither).
+snap() {
+    local I Points=()
+    ShotStart="$(e2e_now_ms)"
+    e2e_shot "$1.ppm"
+    ShotEnd="$(e2e_now_ms)"
+    for I in {1..10}; do
+        Points+=($((X + NozzleLeft[I] + 4)) $((Y + NozzleTop[I] + 12)))
+    done
+    e2e_points "$1.ppm" "${Points[@]}"
+    State=""
+    for I in {0..9}; do
+        if e2e_color_near "${Pixels[I]}" "$Idle" 4; then
+            State+=t
+        elif e2e_color_near "${Pixels[I]}" "$Firing" 4; then
+            State+=b
+        else
+            State+="?"
+        fi
+    done
+}
+
+describe() {
+    echo "$1 (t tan, b blue)"
+}
+
+# The first look: ten tan nozzles at home, each outlined at both ends of its
+# middle row; the text box with its bare rows; the footer along the bottom;
+# the label as the Windows layer renders its start-up text.
+check_first_look() {
+    snap start
+    [[ "$State" == tttttttttt ]] || { Why="the nozzles are $(describe "$State")"; return 1; }
+    local I
+    for I in {1..10}; do
+        keys_nozzle_at start.ppm "${NozzleLeft[I]}" "${NozzleTop[I]}" || { Why="nozzle $I is not an exact disc at its place"; return 1; }
+    done
+    e2e_text_box_bare start.ppm "$X" "$Y" && e2e_footer_at_bottom start.ppm "$X" "$Y" "$W" "$H" \
+        && { label_reads start 0 || { Why="the label does not read \"${Labels[0]}\""; return 1; }; }
+}
+
+# keys_nozzle_at SHOT LEFT TOP: a nozzle exactly there, outlined at both
+# ends of its middle row and not a pixel further out.
+keys_nozzle_at() {
+    local L=$((X + $2)) M=$((Y + $3 + 12))
+    e2e_points "$1" $((L - 1)) "$M" "$L" "$M" $((L + 4)) "$M" $((L + 23)) "$M" $((L + 24)) "$M"
+    ! e2e_color_near "${Pixels[0]}" "$Outline" 48 && e2e_color_near "${Pixels[1]}" "$Outline" 24 \
+        && { e2e_color_near "${Pixels[2]}" "$Idle" 4 || e2e_color_near "${Pixels[2]}" "$Firing" 4; } \
+        && e2e_color_near "${Pixels[3]}" "$Outline" 24 && ! e2e_color_near "${Pixels[4]}" "$Outline" 48
+}
+
+# The label as the Windows program paints each text of Labels, rendered by
+# the layer under this Wine, in labels/label0.ppm ...; the renderer runs
+# beside the unpacked program, whose libraries it needs.
+render_labels() {
+    local Renderer
+    Renderer="$(dirname "$Exe")/$(basename "$JETTORA_WIN_LABEL_PIXELS")"
+    cp "$JETTORA_WIN_LABEL_PIXELS" "$Renderer"
+    mkdir -p "$(e2e_path labels)"
+    printf '%s\n' "${Labels[@]}" | env -u QT_QPA_PLATFORM wine "$Renderer" \
+        "$(winepath -w "$(e2e_path labels)")" "$LabelWidth" "$LabelHeight" >"$E2E_TMP/labels.log" 2>&1 \
+        || e2e_fail "cannot render the label's texts under Wine"
+    rm "$Renderer"
+}
+
+label_reads() {
+    local Differ
+    convert "$(e2e_path "$1.ppm")" -crop "${LabelWidth}x$LabelHeight+$((X + LabelLeft))+$((Y + LabelTop))" +repage \
+        "$(e2e_path "$1-label.ppm")" || e2e_fail "cannot cut the label out of $1"
+    Differ="$(compare -metric AE "$(e2e_path "$1-label.ppm")" "$(e2e_path "labels/label$2.ppm")" null: 2>&1)" || true
+    [[ "$Differ" == 0 ]]
+}
+
+label_shown() {
+    snap "label$1"
+    [[ "$State" == "${States[$1]}" ]] || e2e_fail "after switch $1 the nozzles moved on to $(describe "$State")"
+    label_reads "label$1" "$1"
+}
+
+click_at() {
+    ClickLo="$(e2e_now_ms)"
+    xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
+    ClickHi="$(e2e_now_ms)"
+}
+
+first_four_switches() {
+    click_at $((656 + 56)) $((16 + 12))
+    TriggerLo="$ClickLo" TriggerHi="$ClickHi"
+    local N
+    for N in 1 2 3 4; do
+        e2e_await_switch "$N" "${States[N]}" "${States[N - 1]}"
+        ((N < 4)) || click_at $((814 + 57)) $((16 + 12))
+        e2e_poll 1 label_shown "$N" || e2e_fail "after switch $N the label does not read \"${Labels[N]}\""
+    done
+    e2e_log "the first four switches and their averages as on Linux"
+}
+
+nozzle_moved() {
+    snap "$1"
+    ! keys_nozzle_at "$1.ppm" "$2" "$3" && keys_nozzle_at "$1.ppm" "$4" "$5"
+}
+
+# Nozzle 6, idle at (326, 208), grabbed 12 right and 12 down of its corner
+# and dropped 57 left and 38 down of there, lands at (269, 246). A second
+# drag of it, let go with Esc, leaves it there.
+drag_and_cancel() {
+    local L="${NozzleLeft[6]}" T="${NozzleTop[6]}"
+    xdotool mousemove --sync $((X + L + 12)) $((Y + T + 12)) mousedown 1
+    xdotool mousemove --sync $((X + L + 40)) $((Y + T + 30))
+    xdotool mousemove --sync $((X + L + 12 - 57)) $((Y + T + 12 + 38)) mouseup 1
+    e2e_poll 5 nozzle_moved drag 326 208 269 246 || e2e_fail "nozzle 6 did not land at 269,246 (drag.ppm)"
+    xdotool mousemove --sync $((X + 269 + 5)) $((Y + 246 + 5)) mousedown 1
+    xdotool mousemove --sync $((X + 400)) $((Y + 400))
+    xdotool key Escape
+    xdotool mouseup 1
+    sleep 0.5
+    snap cancelled
+    keys_nozzle_at cancelled.ppm 269 246 || e2e_fail "Esc did not leave nozzle 6 at 269,246 (cancelled.ppm)"
+    e2e_log "a drag landed exactly, and Esc left the nozzle where it was"
+}
+
+# At 192 pixels an inch Wine scales the program by two: nozzle 1, at twice
+# its place, is a disc 48 pixels across, its outline two pixels wide at
+# both ends of its middle rows and nothing of it outside.
+check_scaled_disc() {
+    snap scaled
+    local L=$((X + 2 * NozzleLeft[1])) M=$((Y + 2 * NozzleTop[1] + 23))
+    e2e_points scaled.ppm $((L - 1)) "$M" "$L" "$M" $((L + 1)) "$M" $((L + 6)) "$M" $((L + 46)) "$M" $((L + 47)) "$M" $((L + 48)) "$M"
+    ! e2e_color_near "${Pixels[0]}" "$Outline" 48 && e2e_color_near "${Pixels[1]}" "$Outline" 24 \
+        && e2e_color_near "${Pixels[2]}" "$Outline" 24 && e2e_color_near "${Pixels[3]}" "$Idle" 4 \
+        && e2e_color_near "${Pixels[4]}" "$Outline" 24 && e2e_color_near "${Pixels[5]}" "$Outline" 24 \
+        && ! e2e_color_near "${Pixels[6]}" "$Outline" 48
+}
+
+scaled_by_two() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+    wineserver -w
+    wine_open "$1"
+    e2e_poll "$E2E_TIMEOUT" check_scaled_disc || e2e_fail "at 192 pixels an inch nozzle 1 is no exact disc 48 pixels across (scaled.ppm)"
+    wine_close "the program at 192 pixels an inch"
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+    wineserver -w
+    e2e_log "at 192 pixels an inch the nozzles are exact discs of twice the size"
+}
+
+message_box_shown() {
+    xdotool search --onlyvisible --name '^Jettora$' >/dev/null 2>&1
+}
+
+# Without its platform plugin Qt cannot start: the one line is shown in a
+# message box, and the program ends with status 1 once it is closed.
+failed_start() {
+    local Broken="$E2E_TMP/broken"
+    cp -r "$1" "$Broken"
+    rm -r "$Broken/platforms"
+    wine_start "$Broken/jettora.exe"
+    e2e_poll "$E2E_TIMEOUT" message_box_shown || e2e_fail "a start-up without the platform plugin showed no message box"
+    xdotool search --onlyvisible --name '^Jettora$' windowactivate --sync key Return
+    e2e_wait_app_exit 10
+    ((E2E_APP_STATUS == 1)) || e2e_fail "a start-up that failed exited with status $E2E_APP_STATUS"
+    grep -q '^jettora: cannot load the Qt platform plugin "windows"' "$E2E_APP_ERR" \
+        || e2e_fail "a start-up that failed said: $(cat "$E2E_APP_ERR")"
+    e2e_log "a start-up that failed said so in a message box: $(head -n 1 "$E2E_APP_ERR")"
+}
+
+# The installer, silent: the program under Program Files, a Start menu
+# entry, an entry in Add/Remove Programs; the silent uninstaller takes all
+# of it away again.
+Installed="$E2E_TMP/prefix/drive_c/Program Files/Jettora"
+Shortcut="$E2E_TMP/prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Jettora.lnk"
+UninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Jettora'
+
+uninstalled() {
+    [[ ! -e "$Installed" && ! -e "$Shortcut" ]] && ! wine reg query "$UninstallKey" >/dev/null 2>&1
+}
+
+install_and_uninstall() {
+    wine "$JETTORA_WIN_SETUP" /S >"$E2E_TMP/setup.log" 2>&1 || e2e_fail "the silent install failed"
+    wineserver -w
+    [[ -f "$Installed/jettora.exe" && -f "$Installed/Uninstall.exe" && -f "$Installed/platforms/qwindows.dll" ]] \
+        || e2e_fail "the installer put no program under Program Files\\Jettora"
+    [[ -f "$Shortcut" ]] || e2e_fail "the installer made no Start menu entry"
+    wine reg query "$UninstallKey" /v UninstallString 2>/dev/null | grep -q 'Uninstall.exe' \
+        || e2e_fail "the installer registered no uninstaller"
+    wine_open "$Installed/jettora.exe"
+    e2e_poll "$E2E_TIMEOUT" check_first_look || e2e_fail "the installed program's first look: $Why (start.ppm)"
+    wine_close "the installed program"
+
+    # The uninstaller copies itself away and runs from there, so its end is
+    # waited for by what it removes.
+    wine "$Installed/Uninstall.exe" /S >"$E2E_TMP/uninstall.log" 2>&1 || e2e_fail "the silent uninstall failed"
+    e2e_poll 30 uninstalled || e2e_fail "the uninstaller left behind: $(cd "$E2E_TMP/prefix/drive_c" && find "Program Files/Jettora" 2>/dev/null | head)"
+    e2e_log "installed silently, started, and uninstalled without a trace"
+}
+
+e2e_start_x
+keys_stub_opener
+wine_prefix
+Unpacked="$E2E_TMP/zip"
+unzip -q "$JETTORA_WIN_ZIP" -d "$Unpacked"
+Exe="$(echo "$Unpacked"/jettora-*/jettora.exe)"
+render_labels
+
+wine_open "$Exe"
+e2e_poll "$E2E_TIMEOUT" check_first_look || e2e_fail "the first look: $Why (start.ppm)"
+e2e_poll "$E2E_TIMEOUT" keys_untouched || e2e_fail "the window never showed ten nozzles at home and no ring: $Seen"
+keys_first_look
+keys_walk Return KP_Enter
+wine_close "the program closed during a run"
+e2e_log "the keys as on Linux; Alt+F4 during a run ended the program with status 0"
+
+wine_open "$Exe"
+first_four_switches
+drag_and_cancel
+wine_close "the program"
+
+scaled_by_two "$Exe"
+failed_start "$(dirname "$Exe")"
+install_and_uninstall
+e2e_log "passed"
