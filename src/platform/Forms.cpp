@@ -7,6 +7,7 @@
 #include "QtConvert.h"
 #include "RunLog.h"
 #include "StartupLog.h"
+#include "StdCtrls.h"
 #include "Surface.h"
 #include "SysUtils.h"
 
@@ -530,8 +531,11 @@ void TForm::AnnounceLatest(const std::string& Text, bool AtOnce)
             Pace_->SetEnabled(false);
         const std::int64_t Before = std::max(HeardBy_, Now);
         // Spoken out of turn, or unheard, as in a window that is not active,
-        // it takes none of the listener's time to themselves.
-        LatestFrom_ = Speak(Text) && !AtOnce ? HeardBy_ + (HeardBy_ - Before) : HeardBy_;
+        // it takes none of the listener's time to themselves. A listener in a
+        // text box is reading it, line after line, and is left three times
+        // as long.
+        const bool Reading = dynamic_cast<TMemo*>(TWinControl::FromWidget(QApplication::focusWidget())) != nullptr;
+        LatestFrom_ = Speak(Text) && !AtOnce ? HeardBy_ + (HeardBy_ - Before) * (Reading ? 3 : 1) : HeardBy_;
         return;
     }
     Latest_ = Text;

@@ -83,7 +83,8 @@ public:
     // that changes every second. A screen reader queues what it is given, so
     // Text waits until what was announced before can have been heard at a
     // person's speaking rate, and the listener has had as long again to
-    // themselves, to read the window's own words; a newer Text given
+    // themselves (three times as long in a text box), to read the window's
+    // own words; a newer Text given
     // meanwhile takes the place of the one waiting, so what the screen reader
     // begins to say is never old. With AtOnce it is spoken now, in place of
     // the one waiting, and the next may follow once it can have been heard.

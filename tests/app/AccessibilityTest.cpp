@@ -226,6 +226,25 @@ TEST_F(ScreenReader, TheFocusedNozzlesOwnSwitchIsSpokenAtOnce)
     EXPECT_TRUE(Events.TakeSpoken().empty()) << "nozzle 9 waits its turn";
 }
 
+// Say-all reads the text box a line at a time, about seven words, and the
+// run leaves it three lines in any twelve seconds.
+TEST_F(ScreenReader, WhileTheTextBoxHasTheFocusTheRunLeavesItsReaderMoreTime)
+{
+    TAccessibleEvents Events;
+    Form->Memo1->Handle()->setFocus();
+    Form->StartBtnClick(Form->StartBtn);
+    std::vector<std::int64_t> At;
+    for (int Step = 0; Step < 400; ++Step) {
+        Clock.Advance(100);
+        QCoreApplication::processEvents();
+        if (!Events.TakeSpoken().empty())
+            At.push_back(Clock.Now());
+    }
+    ASSERT_GE(At.size(), 3u);
+    for (std::size_t I = 1; I < At.size(); ++I)
+        EXPECT_GE(At[I] - At[I - 1], 12000);
+}
+
 // A screen reader stops speaking at a key press: the listener is free again.
 TEST_F(ScreenReader, AfterAKeyPressTheRunsNextCycleIsSpokenAtOnce)
 {

@@ -245,7 +245,7 @@ orca_spoken_at() {
 orca_heard() {
     awk -v From="$1" -v To="${2:-9999999999}" '
         $1 == "BEGIN" { Piece[$3] = substr($0, index($0, $4)) }
-        $1 == "WORD" && $2 >= From && $2 <= To { printf "%s\t%s\t%s\n", $2, $5, Piece[$3] }' "$OrcaHeard"
+        $1 == "WORD" && $2 >= From && $2 <= To { printf "%s\t%s\t%s\n", $2, $4, Piece[$3] }' "$OrcaHeard"
 }
 
 orca_mark() {
