@@ -202,7 +202,7 @@ case_run() {
     xdotool key KP_Add
     sleep "$SayAllSeconds"
     local Words
-    Words="$(orca_heard "$From" "$(awk -v F="$From" -v S="$SayAllSeconds" 'BEGIN { print F + S }')" \
+    Words="$(orca_heard "$From" "$(awk -v F="$From" -v S="$SayAllSeconds" 'BEGIN { printf "%.6f", F + S }')" \
         | awk -F '\t' '$3 !~ /^ *(notification|Nozzle [0-9]+ (firing|idle))/' | wc -l)"
     ((Words >= SayAllWords)) \
         || orca_missed "say-all read $Words words of the text box in $SayAllSeconds s; heard: $(orca_heard "$From" | cut -f2 | paste -sd ' ')"
