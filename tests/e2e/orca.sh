@@ -331,8 +331,9 @@ case_key_move() {
     # A click on another nozzle ends a move too, and says so; the click
     # itself moves nothing and is no drop.
     orca_mark
-    xdotool key space Right
+    xdotool key space
     orca_wait_spoken "$PickUpSpeech"
+    xdotool key Right
     click_on "$Nozzle1X" "$Nozzle1Y"
     orca_wait_spoken "$KeyCancelSpeech"
     orca_expect_silent 'dropped' 1
