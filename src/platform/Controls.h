@@ -117,8 +117,9 @@ public:
     // Announces the change to assistive technology, when one is listening.
     virtual void Notify(TControl* Control, TAccessibleChange Change) = 0;
     // Has Text spoken at once on behalf of the top-level Window, wherever the
-    // focus is in it, while it is the active window; silent otherwise.
-    virtual void Announce(TWinControl* Window, const std::string& Text) = 0;
+    // focus is in it, while it is the active window; silent otherwise. True
+    // when it was handed to a screen reader.
+    virtual bool Announce(TWinControl* Window, const std::string& Text) = 0;
 };
 
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
@@ -168,6 +169,8 @@ public:
     TCursor DragCursor() const { return DragCursor_; }
     void SetDragCursor(TCursor Value) { DragCursor_ = Value; }
     bool Dragging() const;
+    // Being dragged from the keyboard, from its OnStartDrag on.
+    bool KeyDragging() const;
 
     virtual TPoint ClientOrigin() const;
     TPoint ScreenToClient(TPoint Point) const;
@@ -183,7 +186,8 @@ public:
     // is used in place of the one the kind of control gives itself.
     std::string AccessibleName() const;
     void SetAccessibleName(const std::string& Value);
-    virtual std::string AccessibleDescription() const { return {}; }
+    virtual std::string AccessibleDescription() const { return AccessibleDescription_; }
+    void SetAccessibleDescription(const std::string& Value);
     virtual TAccessibleRole AccessibleRole() const { return arClient; }
     virtual TAccessibleCheck AccessibleCheck() const { return ckNone; }
 
@@ -219,6 +223,7 @@ private:
     TDragMode DragMode_ = dmManual;
     TCursor DragCursor_ = crDrag;
     std::string AccessibleName_;
+    std::string AccessibleDescription_;
 };
 
 // The ring that shows the keyboard's focus on a graphic control, and where a
@@ -358,6 +363,10 @@ public:
     TGraphicControl* FocusedGraphic() const;
     // The stop has the keyboard focus.
     bool GraphicsFocused() const;
+    // For the drag manager: a drag from the keyboard of one of the graphic
+    // controls began, moved or ended; where it would land shows above every
+    // control, or no more.
+    void KeyDragPlaceChanged();
 
 protected:
     // For controls whose window is a widget of a kind of their own, which
@@ -376,6 +385,7 @@ private:
     void SurfaceResized() override { Realign(); }
     void GraphicsFocusChanged(bool Focused) override;
     bool GraphicsKey(TKeyCode Key, TShiftState Shift) override;
+    void PaintCarried(QPainter& Painter) override;
 
     friend class TGraphicControl;
     friend class TWinControl;

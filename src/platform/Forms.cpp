@@ -8,6 +8,7 @@
 #include "RunLog.h"
 #include "StartupDeadline.h"
 #include "StartupLog.h"
+#include "StdCtrls.h"
 #include "Surface.h"
 #include "SysUtils.h"
 
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 #ifndef Q_OS_WIN
 #include "LinuxStartup.h"
 #include "WaylandBuffers.h"
@@ -233,6 +235,20 @@ protected:
         return TScrollArea::event(Event);
     }
 
+    // Keys the focused control left come up to the window.
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        TKeyCode Key = ToKeyCode(Event->key());
+        if (Key != vkNone && Form_->OnKeyDown) {
+            Form_->OnKeyDown(Form_, Key, ToShiftState(Event->modifiers(), Qt::NoButton));
+            if (Key == vkNone) {
+                Event->accept();
+                return;
+            }
+        }
+        TScrollArea::keyPressEvent(Event);
+    }
+
 #ifndef Q_OS_WIN
     // Another X client may destroy the window outright instead of asking it
     // to close. Nothing is left to show or to ask then, so the form ends at
@@ -282,9 +298,34 @@ private:
     TForm* Form_;
 };
 
+// A screen reader stops speaking at every key the user presses, so what the
+// window announced before can no longer keep the listener busy. Qt offers
+// each key press as a shortcut first, before any filter of a drag may take
+// the key itself.
+class TForm::TKeyWatch : public QObject {
+public:
+    explicit TKeyWatch(TForm* Form) : QObject(Form->Handle()), Form_(Form) { }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if ((Event->type() == QEvent::ShortcutOverride || Event->type() == QEvent::KeyPress) && Watched->isWidgetType()
+            && static_cast<QWidget*>(Watched)->window() == Form_->Handle()) {
+            const std::int64_t Now = TTimerClock::Current().Now();
+            Form_->HeardBy_ = std::min(Form_->HeardBy_, Now);
+            Form_->LatestFrom_ = std::min(Form_->LatestFrom_, Now);
+        }
+        return false;
+    }
+
+private:
+    TForm* Form_;
+};
+
 TForm::TForm(TComponent* AOwner)
     : TScrollingWinControl(AOwner, new TWindow(this))
 {
+    QCoreApplication::instance()->installEventFilter(new TKeyWatch(this));
     Handle()->setAttribute(Qt::WA_QuitOnClose, false);
     Font()->SetColor(clWindowText);
     // A window's controls can be dragged, and are presented to assistive
@@ -406,13 +447,60 @@ void TForm::Close()
     Handle()->close();
 }
 
+namespace {
+
+// A person's speaking rate, as screen reader users commonly set their voice.
+constexpr std::int64_t WordMilliseconds = 60000 / 180;
+
+// How long a listener takes to hear Text spoken, with the role a screen
+// reader says before an announcement. A number with a decimal part is read
+// digit by digit after the separator ("zero point six seven"), one of three
+// digits or more in as many words ("three hundred seventy nine").
+std::int64_t SpokenMilliseconds(const std::string& Text)
+{
+    std::int64_t Words = 1;
+    std::size_t At = 0;
+    while (At < Text.size()) {
+        const std::size_t Begin = Text.find_first_not_of(' ', At);
+        if (Begin == std::string::npos)
+            break;
+        std::size_t End = Text.find(' ', Begin);
+        if (End == std::string::npos)
+            End = Text.size();
+        const std::string Word = Text.substr(Begin, End - Begin);
+        std::size_t Digits = 0;
+        bool Decimal = false;
+        for (std::size_t I = 0; I < Word.size(); ++I) {
+            if (Word[I] >= '0' && Word[I] <= '9')
+                ++Digits;
+            else if ((Word[I] == '.' || Word[I] == ',') && Digits > 0 && I + 1 < Word.size() && Word[I + 1] >= '0'
+                     && Word[I + 1] <= '9')
+                Decimal = true;
+        }
+        Words += Decimal ? 4 : Digits >= 3 ? 3 : 1;
+        At = End;
+    }
+    return Words * WordMilliseconds;
+}
+
+} // namespace
+
+bool TForm::Speak(const std::string& Text)
+{
+    TAccessibleService* Accessible = TAccessibleService::Current();
+    if (!Accessible || !Accessible->Announce(this, Text))
+        return false;
+    const std::int64_t Now = TTimerClock::Current().Now();
+    HeardBy_ = std::max(HeardBy_, Now) + SpokenMilliseconds(Text);
+    return true;
+}
+
 void TForm::Announce(const std::string& Text)
 {
     Settling_.clear();
     if (Settle_)
         Settle_->SetEnabled(false);
-    if (TAccessibleService* Accessible = TAccessibleService::Current())
-        Accessible->Announce(this, Text);
+    Speak(Text);
 }
 
 // Long enough to span the repeat of a held key, short enough to follow a
@@ -436,6 +524,40 @@ void TForm::AnnounceWhenSettled(const std::string& Text)
 void TForm::SettledTimer(TObject*)
 {
     Announce(std::exchange(Settling_, {}));
+}
+
+void TForm::AnnounceLatest(const std::string& Text, bool AtOnce)
+{
+    const std::int64_t Now = TTimerClock::Current().Now();
+    const std::int64_t From = std::max(HeardBy_, LatestFrom_);
+    if (AtOnce || Now >= From) {
+        Latest_.clear();
+        if (Pace_)
+            Pace_->SetEnabled(false);
+        const std::int64_t Before = std::max(HeardBy_, Now);
+        // Spoken out of turn, or unheard, as in a window that is not active,
+        // it takes none of the listener's time to themselves. A listener in a
+        // text box is reading it, line after line, and is left three times
+        // as long.
+        const bool Reading = dynamic_cast<TMemo*>(TWinControl::FromWidget(QApplication::focusWidget())) != nullptr;
+        LatestFrom_ = Speak(Text) && !AtOnce ? HeardBy_ + (HeardBy_ - Before) * (Reading ? 3 : 1) : HeardBy_;
+        return;
+    }
+    Latest_ = Text;
+    if (!Pace_) {
+        Pace_ = std::make_unique<TTimer>(nullptr);
+        Pace_->OnTimer = TNotifyEvent(this, &TForm::LatestTimer);
+    }
+    Pace_->SetEnabled(false);
+    Pace_->SetInterval(static_cast<int>(From - Now));
+    Pace_->SetEnabled(true);
+}
+
+void TForm::LatestTimer(TObject*)
+{
+    Pace_->SetEnabled(false);
+    if (!Latest_.empty())
+        AnnounceLatest(std::exchange(Latest_, {}));
 }
 
 void TForm::Activated()

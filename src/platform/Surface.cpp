@@ -40,6 +40,45 @@ private:
     TSurface* Surface_;
 };
 
+// Lies above the surface's child widgets, a text box too, so that where a
+// drag from the keyboard would land shows wherever the keys carry it; it lets
+// the mouse through and paints only the ring.
+class TCarriedPlace : public QWidget {
+public:
+    explicit TCarriedPlace(TSurface* Surface) : QWidget(Surface), Surface_(Surface)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter Painter(this);
+        Painter.translate(-pos());
+        Surface_->Client_->PaintCarried(Painter);
+    }
+
+private:
+    TSurface* Surface_;
+};
+
+void TSurface::ShowCarried(const TRect& Area)
+{
+    if (!Carried_)
+        Carried_ = new TCarriedPlace(this);
+    Carried_->setGeometry(ToQRect(Area));
+    Carried_->raise();
+    Carried_->show();
+    Carried_->update();
+}
+
+void TSurface::HideCarried()
+{
+    if (Carried_)
+        Carried_->hide();
+}
+
 QWidget* TSurface::GraphicsStop()
 {
     if (!GraphicsStop_) {

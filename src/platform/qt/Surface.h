@@ -15,6 +15,12 @@ public:
     // for all of them, made when first asked for.
     QWidget* GraphicsStop();
     bool HasGraphicsStop() const { return GraphicsStop_ != nullptr; }
+    // Where a drag from the keyboard would land a graphic control: shown over
+    // Area above every child widget, painted by the client, or hidden.
+    void ShowCarried(const TRect& Area);
+    void HideCarried();
+    // The widget that shows it, which is no control of its own.
+    bool IsCarried(const QObject* Object) const { return Object && Object == Carried_; }
 
     // For tests and measurements only.
     // Area painted since the last call, in pixels.
@@ -29,7 +35,9 @@ protected:
 
 private:
     friend class TGraphicsStop;
+    friend class TCarriedPlace;
     TSurfaceClient* Client_;
     QWidget* GraphicsStop_ = nullptr;
+    QWidget* Carried_ = nullptr;
     qint64 PaintedPixels_ = 0;
 };
