@@ -16,6 +16,7 @@ set -euo pipefail
 Here="$(dirname "${BASH_SOURCE[0]}")"
 source "$Here/lib.sh"
 source "$Here/keys_lib.sh"
+source "$Here/wine_lib.sh"
 
 # Without a Windows build there is nothing to check (status 77, which ctest
 # counts as skipped); scripts/test.sh makes one first.
@@ -36,22 +37,6 @@ LabelWidth=160
 LabelHeight=13
 States=(tttttttttt bttttttttt tttttttttt ttttttttbt ttbtttttbt)
 Labels=("Avg. Nbr On: 0.00" "Avg. Nbr. On:  1.00" "Avg. Nbr. On:  0.50" "Avg. Nbr. On:  0.67" "Avg. Nbr. On:  1.00")
-
-# The prefix is made with the display set, and its wineserver let go before
-# the program starts: a desktop process left from a prefix made without a
-# display would keep the program off this X server.
-wine_prefix() {
-    export WINEPREFIX="$E2E_TMP/prefix" WINEDEBUG=-all WINEARCH=win64
-    # No download prompts for .NET and the HTML engine, which nothing uses.
-    export WINEDLLOVERRIDES="mscoree,mshtml="
-    wineboot -i >"$E2E_TMP/wineboot.log" 2>&1 || e2e_fail "wineboot could not make a prefix"
-    wineserver -w
-    E2E_CLEANUPS+=(wine_stop)
-}
-
-wine_stop() {
-    wineserver -k 2>/dev/null || true
-}
 
 # wine_start EXE: the program, its output in $E2E_APP_OUT and $E2E_APP_ERR;
 # the stub opener first on the path that Wine's shell hands addresses to.
