@@ -16,6 +16,7 @@ object Form1: TForm1
   OnActivate = FormActivate
   OnCloseQuery = FormCloseQuery
   OnMouseMove = FormMouseMove
+  OnKeyDown = FormKeyDown
   GraphicsTabOrder = 3
   WebAddress = 'https://www.jettora.example/'
   PixelsPerInch = 96

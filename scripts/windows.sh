@@ -147,13 +147,21 @@ win_dependencies() {
 # The program from the same sources and CMakeLists as on Linux, and the
 # label renderer the Wine check reads the average with.
 win_build_program() {
-    cmake -S "$WinRoot" -B "$WinBuild/build" -G Ninja -Wno-dev \
+    win_configure "$WinBuild/build" -DJETTORA_BENCH=OFF -DJETTORA_WINE_CHECKS=ON
+    cmake --build "$WinBuild/build" -j"$WinJobs"
+}
+
+# win_configure DIR [CMAKE_ARGS...]: a Windows build of the tree in DIR.
+win_configure() {
+    local Dir="$1"
+    shift
+    mkdir -p "$Dir"
+    cmake -S "$WinRoot" -B "$Dir" -G Ninja -Wno-dev \
         -DCMAKE_TOOLCHAIN_FILE="$WinToolchain" -DCMAKE_BUILD_TYPE=Release \
         -DJETTORA_WIN_PREFIXES="$WinQt;$WinJpeg" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
-        -DJETTORA_BENCH=OFF -DJETTORA_WINE_CHECKS=ON >"$WinBuild/configure.log" 2>&1 \
-        || { cat "$WinBuild/configure.log" >&2; win_die "the Windows build did not configure"; }
-    cmake --build "$WinBuild/build" -j"$WinJobs"
+        "$@" >"$Dir/configure.log" 2>&1 \
+        || { cat "$Dir/configure.log" >&2; win_die "the Windows build in $Dir did not configure"; }
 }
 
 # The files of the unpacked program, as they go into the zip and the
@@ -161,18 +169,25 @@ win_build_program() {
 # plugin and the windowsvista style, the MinGW runtime they were built
 # against, and the licences of all that is shipped.
 WinStage="$WinBuild/jettora-$Version"
-win_stage() {
-    local Runtime=/usr/lib/gcc/$WinTriplet/$("$WinTriplet-g++-posix" -dumpversion)
-    rm -rf "$WinStage"
-    mkdir -p "$WinStage/platforms" "$WinStage/styles" "$WinStage/licenses"
-    install -m 0644 "$WinBuild/build/src/jettora.exe" "$WinStage/"
-    install -m 0644 "$WinQt"/bin/Qt6{Core,Gui,Widgets}.dll "$WinStage/"
-    install -m 0644 "$WinQt/plugins/platforms/qwindows.dll" "$WinStage/platforms/"
-    install -m 0644 "$WinQt/plugins/styles/qwindowsvistastyle.dll" "$WinStage/styles/"
+
+# win_runtime DIR: what a program built against this Qt needs beside it.
+win_runtime() {
+    local Dir="$1" Runtime=/usr/lib/gcc/$WinTriplet/$("$WinTriplet-g++-posix" -dumpversion)
+    mkdir -p "$Dir/platforms" "$Dir/styles"
+    install -m 0644 "$WinQt"/bin/Qt6{Core,Gui,Widgets}.dll "$Dir/"
+    install -m 0644 "$WinQt/plugins/platforms/qwindows.dll" "$Dir/platforms/"
+    install -m 0644 "$WinQt/plugins/styles/qwindowsvistastyle.dll" "$Dir/styles/"
     install -m 0644 "$Runtime/libstdc++-6.dll" "$Runtime/libgcc_s_seh-1.dll" \
-        "/usr/$WinTriplet/lib/libwinpthread-1.dll" "$WinStage/"
+        "/usr/$WinTriplet/lib/libwinpthread-1.dll" "$Dir/"
     # Qt looks for its plugins beside the program, and nowhere else.
-    printf '[Paths]\nPrefix = .\nPlugins = .\n' >"$WinStage/qt.conf"
+    printf '[Paths]\nPrefix = .\nPlugins = .\n' >"$Dir/qt.conf"
+}
+
+win_stage() {
+    rm -rf "$WinStage"
+    mkdir -p "$WinStage/licenses"
+    install -m 0644 "$WinBuild/build/src/jettora.exe" "$WinStage/"
+    win_runtime "$WinStage"
     install -m 0644 "$WinRoot/LICENSE" "$WinStage/licenses/Jettora.txt"
     local Qt Jpeg
     Qt="$(win_fetch_source "$QtSource")"

@@ -46,6 +46,7 @@ TForm1::TForm1(TComponent* AOwner, std::string_view Layout)
     Handlers.Add("FormActivate", TNotifyEvent(this, &TForm1::FormActivate));
     Handlers.Add("FormCloseQuery", TCloseQueryEvent(this, &TForm1::FormCloseQuery));
     Handlers.Add("FormMouseMove", TMouseMoveEvent(this, &TForm1::FormMouseMove));
+    Handlers.Add("FormKeyDown", TKeyEvent(this, &TForm1::FormKeyDown));
     Handlers.Add("StartBtnClick", TNotifyEvent(this, &TForm1::StartBtnClick));
     Handlers.Add("StopBtnClick", TNotifyEvent(this, &TForm1::StopBtnClick));
     Handlers.Add("CycleTimerTimer", TNotifyEvent(this, &TForm1::CycleTimerTimer));
@@ -55,6 +56,8 @@ TForm1::TForm1(TComponent* AOwner, std::string_view Layout)
     TLayoutSettings Settings;
     Settings.AddText("WebAddress", this, &TForm1::SetWebAddress);
     ReadLayout(*this, Layout, Handlers, Settings);
+    // The footer's link tells a screen reader where it leads.
+    StaticText1->SetAccessibleDescription(Url);
 }
 
 void TForm1::FormActivate(TObject*)
@@ -108,6 +111,28 @@ void TForm1::FormCloseQuery(TObject*, bool& CanClose)
 }
 
 void TForm1::FormMouseMove(TObject*, TShiftState, int, int) { }
+
+void TForm1::FormKeyDown(TObject*, TKeyCode& Key, TShiftState Shift)
+{
+    if (Key != vkF2 || Shift != 0)
+        return;
+    Key = vkNone;
+    Announce(RunState());
+}
+
+std::string TForm1::RunState() const
+{
+    return Format("Average %.2f, %d %s firing, %s",
+                  { Average, NbrOn, std::string(NbrOn == 1 ? "nozzle" : "nozzles"),
+                    std::string(CycleWaiting() && Tag() == 0 ? "running" : "stopped") });
+}
+
+void TForm1::SetWebAddress(const std::string& Value)
+{
+    Url = Value;
+    if (StaticText1)
+        StaticText1->SetAccessibleDescription(Url);
+}
 
 void TForm1::StartBtnClick(TObject*)
 {
@@ -163,11 +188,16 @@ void TForm1::CycleTimerTimer(TObject*)
         --NbrOn;
     }
     SumOn += NbrOn;
-    TFraction Average { SumOn, CycleCount };
+    Average = { SumOn, CycleCount };
     AvgLbl->SetCaption(Format("Avg. Nbr. On: %5.2f", { Average }));
-    // What a sighted user sees change, said in one breath.
-    Announce(Format("Nozzle %s %s, average %.2f",
-                    { Nozzle->IdText(), std::string(Nozzle->IsOn ? "firing" : "idle"), Average }));
+    // What a sighted user sees change, said in one breath. A cycle a second
+    // is faster than it can be heard, so the listener hears the newest one
+    // each time they can; the focused nozzle's own switch, and the last of a
+    // run, which nothing newer would follow, at once.
+    const bool Last = CloseHeld || (!Held.empty() && Held.back() == THeld::Stop);
+    AnnounceLatest(Format("Nozzle %s %s, average %.2f",
+                          { Nozzle->IdText(), std::string(Nozzle->IsOn ? "firing" : "idle"), Average }),
+                   Nozzle->Focused() || Last);
     if (CloseHeld) {
         // A close outranks the Starts and Stops held with it: applied in turn
         // they could keep the window open one cycle each.
@@ -207,6 +237,16 @@ void TForm1::NozzleStartDrag(TObject* Sender, TDragObject*&)
     TPoint Offset = Nozzle->ScreenToClient(Mouse->CursorPos());
     DragOffsetX = Offset.X;
     DragOffsetY = Offset.Y;
+    DragStart = { Nozzle->Left(), Nozzle->Top() };
+    PickUpSpoken = false;
+    // Space picks the nozzle up on purpose: that is news at once.
+    if (Nozzle->KeyDragging())
+        SpeakPickUp(Nozzle);
+}
+
+void TForm1::SpeakPickUp(TNozzle* Nozzle)
+{
+    PickUpSpoken = true;
     Announce("Nozzle " + Nozzle->IdText() + " picked up");
 }
 
@@ -220,12 +260,17 @@ void TForm1::NozzleDragOver(TObject* Sender, TObject* Source, int X, int Y, TDra
     auto* Target = dynamic_cast<TControl*>(Sender);
     if (!Nozzle || !Target)
         return;
+    const TPoint Place { Target->Left() + X - DragOffsetX, Target->Top() + Y - DragOffsetY };
+    if (!PickUpSpoken) {
+        if (Place.X == DragStart.X && Place.Y == DragStart.Y)
+            return;
+        SpeakPickUp(Nozzle);
+    }
     if (State == dsDragLeave) {
         AnnounceWhenSettled("Nozzle " + Nozzle->IdText() + " cannot be dropped here");
         return;
     }
-    AnnounceWhenSettled("Nozzle " + Nozzle->IdText() + " at "
-                        + PlaceOnPlan(Target->Left() + X - DragOffsetX, Target->Top() + Y - DragOffsetY));
+    AnnounceWhenSettled("Nozzle " + Nozzle->IdText() + " at " + PlaceOnPlan(Place.X, Place.Y));
 }
 
 std::string TForm1::PlaceOnPlan(int Left, int Top) const
@@ -248,6 +293,8 @@ void TForm1::NozzleDragDrop(TObject* Sender, TObject* Source, int X, int Y)
 void TForm1::NozzleEndDrag(TObject* Sender, TObject* Target, int, int)
 {
     auto* Nozzle = static_cast<TNozzle*>(Sender);
+    if (!std::exchange(PickUpSpoken, false))
+        return;
     if (!Target) {
         Announce("Drag of nozzle " + Nozzle->IdText() + " cancelled");
         return;

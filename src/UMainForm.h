@@ -5,6 +5,7 @@
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
+#include "platform/SysUtils.h"
 
 #include <cstdint>
 #include <string>
@@ -46,6 +47,7 @@ public:
     void FormActivate(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FormKeyDown(TObject* Sender, TKeyCode& Key, TShiftState Shift);
     void StartBtnClick(TObject* Sender);
     void StopBtnClick(TObject* Sender);
     void CycleTimerTimer(TObject* Sender);
@@ -69,13 +71,19 @@ public:
     bool CycleWaiting() const { return WaitingNozzle != 0; }
     // The web page the footer opens: a text setting of the stored layout.
     const std::string& WebAddress() const { return Url; }
-    void SetWebAddress(const std::string& Value) { Url = Value; }
+    void SetWebAddress(const std::string& Value);
+    // What a listener hears on asking for the run's state: the average as the
+    // label shows it, how many nozzles fire, whether the run goes on.
+    std::string RunState() const;
 
 private:
     void MakeNozzle(std::int32_t Id, TShape* Shape);
     // What a listener hears of a place in the window: where it lies on the
     // plan, from the plan's top left corner.
     std::string PlaceOnPlan(int Left, int Top) const;
+    // A drag is spoken from the moment it would move the nozzle: a click that
+    // moves nothing says nothing.
+    void SpeakPickUp(TNozzle* Nozzle);
 
     // The firing run: a cycle draws its nozzle and waits a second on the
     // timer, then switches it. Start and Stop that come during the wait are
@@ -98,6 +106,9 @@ private:
     std::int32_t SumOn = 0;
     std::int32_t WaitingNozzle = 0;
     std::vector<THeld> Held;
+    TFraction Average;
+    TPoint DragStart;
+    bool PickUpSpoken = false;
     bool CloseHeld = false;
     std::string Url;
 };

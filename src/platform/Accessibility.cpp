@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -163,13 +164,15 @@ private:
     TWinControl* Control_;
 };
 
-// What a window has spoken on its behalf: an object of its own among the
-// window's children, renamed and shown anew for every announcement, which is
-// how a screen reader learns of news that is not about the focus. It takes no
-// room on the screen, so the pointer never finds it.
+// What a window has spoken on its behalf: an object of its own, shown once
+// with its words, which is how a screen reader learns of news that is not
+// about the focus. Each announcement has one of its own and keeps its words:
+// a screen reader reads them some time after the showing, and an object
+// renamed meanwhile would have it speak the newer words twice and the older
+// ones never. It takes no room on the screen, so the pointer never finds it.
 class TAnnouncementAccessible : public QAccessibleInterface {
 public:
-    explicit TAnnouncementAccessible(QWidget* Window) : Window_(Window) { }
+    TAnnouncementAccessible(QWidget* Window, const QString& Text) : Window_(Window), Text_(Text) { }
 
     bool isValid() const override { return !Window_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -189,29 +192,30 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State S;
-        S.invisible = Text_.isEmpty() || !Window_ || !Window_->isVisible();
+        S.invisible = !Window_ || !Window_->isVisible();
         return S;
     }
 
-    void SetText(const QString& Value) { Text_ = Value; }
-
 private:
     QPointer<QWidget> Window_;
-    QString Text_;
+    const QString Text_;
 };
 
-// The announcement objects made so far, by window; made at a window's first
-// announcement, dropped with the window.
-std::unordered_map<const TControl*, QAccessible::Id>& Announcers()
+// The announcement objects of each window that are kept, oldest first: the
+// last few, so that one a screen reader has not read yet is still there; the
+// newest is the one listed among the window's children.
+constexpr std::size_t KeptAnnouncements = 8;
+
+std::unordered_map<const TControl*, std::deque<QAccessible::Id>>& Announcers()
 {
-    static std::unordered_map<const TControl*, QAccessible::Id> Map;
+    static std::unordered_map<const TControl*, std::deque<QAccessible::Id>> Map;
     return Map;
 }
 
 QAccessibleInterface* AnnouncerOf(const TControl* Window)
 {
     auto It = Announcers().find(Window);
-    return It == Announcers().end() ? nullptr : QAccessible::accessibleInterface(It->second);
+    return It == Announcers().end() || It->second.empty() ? nullptr : QAccessible::accessibleInterface(It->second.back());
 }
 
 // The interfaces made so far, by control: made when assistive technology
@@ -292,7 +296,8 @@ public:
     {
         for (int I = QAccessibleWidget::childCount() - 1; I >= 0; --I) {
             QAccessibleInterface* C = QAccessibleWidget::child(I);
-            if (C && !C->state().invisible && C->rect().contains(X, Y) && !dynamic_cast<TGraphicsStopAccessible*>(C))
+            if (C && !C->state().invisible && C->rect().contains(X, Y) && !dynamic_cast<TGraphicsStopAccessible*>(C)
+                && !static_cast<TSurface*>(widget())->IsCarried(C->object()))
                 return C;
         }
         TCustomControl* Owner = Control();
@@ -317,7 +322,8 @@ public:
         auto* Surface = static_cast<TSurface*>(widget());
         QWidget* Stop = Surface->HasGraphicsStop() ? Surface->GraphicsStop() : nullptr;
         for (int I = QAccessibleWidget::childCount() - 1; I >= 0; --I)
-            if (QAccessibleInterface* C = QAccessibleWidget::child(I); C && C->object() != Stop)
+            if (QAccessibleInterface* C = QAccessibleWidget::child(I);
+                C && C->object() != Stop && !Surface->IsCarried(C->object()))
                 Result.push_back(C);
         TCustomControl* Owner = Control();
         if (!Owner)
@@ -456,9 +462,10 @@ void TAccessibility::Notify(TControl* Control, TAccessibleChange Change)
 {
     if (Change == acDestroyed) {
         if (auto It = Announcers().find(Control); It != Announcers().end()) {
-            QAccessible::Id Id = It->second;
+            std::deque<QAccessible::Id> Ids = std::move(It->second);
             Announcers().erase(It);
-            QAccessible::deleteAccessibleInterface(Id);
+            for (QAccessible::Id Id : Ids)
+                QAccessible::deleteAccessibleInterface(Id);
         }
         auto It = Registered().find(Control);
         if (It == Registered().end())
@@ -471,9 +478,12 @@ void TAccessibility::Notify(TControl* Control, TAccessibleChange Change)
         return;
     }
     if (auto* Windowed = dynamic_cast<TWinControl*>(Control)) {
-        // The widget carries the name and announces its own changes.
+        // The widget carries the name and the description and announces its
+        // own changes.
         if (Change == acName && WidgetOf(Windowed))
             WidgetOf(Windowed)->setAccessibleName(QString::fromStdString(Control->AccessibleName()));
+        if (Change == acDescription && WidgetOf(Windowed))
+            WidgetOf(Windowed)->setAccessibleDescription(QString::fromStdString(Control->AccessibleDescription()));
         return;
     }
     if (!QAccessible::isActive() || !Control->Parent())
@@ -518,16 +528,18 @@ void TAccessibility::Notify(TControl* Control, TAccessibleChange Change)
     }
 }
 
-void TAccessibility::Announce(TWinControl* Window, const std::string& Text)
+bool TAccessibility::Announce(TWinControl* Window, const std::string& Text)
 {
     QWidget* Widget = Window ? WidgetOf(Window) : nullptr;
     if (!QAccessible::isActive() || !Widget || !Widget->isWindow() || !Widget->isActiveWindow() || Text.empty())
-        return;
-    auto* Announcer = static_cast<TAnnouncementAccessible*>(AnnouncerOf(Window));
-    if (!Announcer) {
-        Announcer = new TAnnouncementAccessible(Widget);
-        Announcers()[Window] = QAccessible::registerAccessibleInterface(Announcer);
+        return false;
+    auto* Announcer = new TAnnouncementAccessible(Widget, QString::fromStdString(Text));
+    std::deque<QAccessible::Id>& Kept = Announcers()[Window];
+    Kept.push_back(QAccessible::registerAccessibleInterface(Announcer));
+    if (Kept.size() > KeptAnnouncements) {
+        QAccessible::deleteAccessibleInterface(Kept.front());
+        Kept.pop_front();
     }
-    Announcer->SetText(QString::fromStdString(Text));
     Send(Announcer, QAccessible::ObjectShow);
+    return true;
 }

@@ -16,7 +16,7 @@ public:
     // Called by the layer's controls; announces for graphic controls only,
     // since Qt announces its widgets itself.
     void Notify(TControl* Control, TAccessibleChange Change) override;
-    void Announce(TWinControl* Window, const std::string& Text) override;
+    bool Announce(TWinControl* Window, const std::string& Text) override;
 
 private:
     TAccessibility();

@@ -181,6 +181,15 @@ bool TControl::Dragging() const
     return Drag && Drag->DragControl() == this;
 }
 
+bool TControl::KeyDragging() const
+{
+    // From the control's start handler on, which runs before the drag takes
+    // the control.
+    TDragService* Drag = TDragService::Current();
+    TPoint Point;
+    return Drag && Drag->KeyDragPoint(Point) && (Drag->DragControl() == this || !Drag->DragControl());
+}
+
 TPoint TControl::ClientOrigin() const
 {
     TPoint Origin = Parent_ ? Parent_->ClientOrigin() : TPoint {};
@@ -210,6 +219,14 @@ void TControl::SetAccessibleName(const std::string& Value)
         return;
     AccessibleName_ = Value;
     AccessibleChanged(acName);
+}
+
+void TControl::SetAccessibleDescription(const std::string& Value)
+{
+    if (AccessibleDescription_ == Value)
+        return;
+    AccessibleDescription_ = Value;
+    AccessibleChanged(acDescription);
 }
 
 void TControl::AccessibleChanged(TAccessibleChange Change)
@@ -602,25 +619,42 @@ void TCustomControl::PaintSurface(TPainter& Painter, const TRect& Rect)
     PaintFocus(Painter, Rect);
 }
 
-// Above every graphic control: the ring on the one the keyboard focuses, and
-// where a drag from the keyboard would land it.
+// Above every graphic control: the ring on the one the keyboard focuses.
 void TCustomControl::PaintFocus(TPainter& Painter, const TRect& Rect)
 {
-    TDragService* Drag = TDragService::Current();
-    TRect Place;
-    bool Accepted = false;
-    const bool Carried = Drag && Drag->KeyDragPlace(this, Place, Accepted);
     TGraphicControl* Focus = GraphicsFocused() ? FocusedGraphic() : nullptr;
-    if (!Focus && !Carried)
+    if (!Focus || !Focus->Visible())
         return;
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing, false);
     Painter.setClipRect(ToQRect(Rect));
-    if (Focus && Focus->Visible())
-        PaintRing(Painter, Focus->BoundsRect(), false);
-    if (Carried)
-        PaintRing(Painter, Place, !Accepted);
+    PaintRing(Painter, Focus->BoundsRect(), false);
     Painter.restore();
+}
+
+void TCustomControl::PaintCarried(TPainter& Painter)
+{
+    TDragService* Drag = TDragService::Current();
+    TRect Place;
+    bool Accepted = false;
+    if (!Drag || !Drag->KeyDragPlace(this, Place, Accepted))
+        return;
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    PaintRing(Painter, Place, !Accepted);
+}
+
+void TCustomControl::KeyDragPlaceChanged()
+{
+    auto* Surface = dynamic_cast<TSurface*>(ClientHandle());
+    if (!Surface)
+        return;
+    TDragService* Drag = TDragService::Current();
+    TRect Place;
+    bool Accepted = false;
+    if (Drag && Drag->KeyDragPlace(this, Place, Accepted))
+        Surface->ShowCarried(FocusRingRect(Place));
+    else
+        Surface->HideCarried();
 }
 
 void TCustomControl::SetGraphicsTabOrder(int Value)
@@ -752,8 +786,26 @@ void TCustomControl::SurfaceMouseMove(TShiftState Shift, TPoint Point)
         OnMouseMove(this, Shift, Point.X, Point.Y);
 }
 
+namespace {
+// The innermost event being handled; events nest when a handler sends one.
+TMouse::TEventPoint* HandledEvent = nullptr;
+} // namespace
+
+TMouse::TEventPoint::TEventPoint(TPoint Point)
+    : Outer_(std::exchange(HandledEvent, this))
+    , Point_(Point)
+{
+}
+
+TMouse::TEventPoint::~TEventPoint()
+{
+    HandledEvent = Outer_;
+}
+
 TPoint TMouse::CursorPos() const
 {
+    if (HandledEvent)
+        return HandledEvent->Point_;
     TPoint KeyPoint;
     if (TDragService* Drag = TDragService::Current(); Drag && Drag->KeyDragPoint(KeyPoint))
         return KeyPoint;

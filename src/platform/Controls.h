@@ -118,8 +118,9 @@ public:
     // Announces the change to assistive technology, when one is listening.
     virtual void Notify(TControl* Control, TAccessibleChange Change) = 0;
     // Has Text spoken at once on behalf of the top-level Window, wherever the
-    // focus is in it, while it is the active window; silent otherwise.
-    virtual void Announce(TWinControl* Window, const std::string& Text) = 0;
+    // focus is in it, while it is the active window; silent otherwise. True
+    // when it was handed to a screen reader.
+    virtual bool Announce(TWinControl* Window, const std::string& Text) = 0;
 };
 
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
@@ -169,6 +170,8 @@ public:
     TCursor DragCursor() const { return DragCursor_; }
     void SetDragCursor(TCursor Value) { DragCursor_ = Value; }
     bool Dragging() const;
+    // Being dragged from the keyboard, from its OnStartDrag on.
+    bool KeyDragging() const;
 
     virtual TPoint ClientOrigin() const;
     TPoint ScreenToClient(TPoint Point) const;
@@ -184,7 +187,8 @@ public:
     // is used in place of the one the kind of control gives itself.
     std::string AccessibleName() const;
     void SetAccessibleName(const std::string& Value);
-    virtual std::string AccessibleDescription() const { return {}; }
+    virtual std::string AccessibleDescription() const { return AccessibleDescription_; }
+    void SetAccessibleDescription(const std::string& Value);
     virtual TAccessibleRole AccessibleRole() const { return arClient; }
     virtual TAccessibleCheck AccessibleCheck() const { return ckNone; }
 
@@ -220,6 +224,7 @@ private:
     TDragMode DragMode_ = dmManual;
     TCursor DragCursor_ = crDrag;
     std::string AccessibleName_;
+    std::string AccessibleDescription_;
 };
 
 // The ring that shows the keyboard's focus on a graphic control, and where a
@@ -385,6 +390,10 @@ public:
     TGraphicControl* FocusedGraphic() const;
     // The stop has the keyboard focus.
     bool GraphicsFocused() const;
+    // For the drag manager: a drag from the keyboard of one of the graphic
+    // controls began, moved or ended; where it would land shows above every
+    // control, or no more.
+    void KeyDragPlaceChanged();
 
 protected:
     // For controls whose window is a widget of a kind of their own, which
@@ -408,6 +417,7 @@ private:
     // The stop is made once a graphic control with TabStop joins.
     void GraphicStopsChanged() override;
     void ControlRemoved(TControl* Control) override;
+    void PaintCarried(TPainter& Painter) override;
 
     friend class TGraphicControl;
     void FocusGraphic(TGraphicControl* Control);
@@ -421,12 +431,29 @@ private:
     TGraphicControl* FocusedGraphic_ = nullptr;
 };
 
-// The pointer as the desktop sees it; while a drag from the keyboard runs,
-// the point its keys carried the drag to, which stands in for it.
+// The pointer. While the layer hands an input event to the program, it is
+// where that event happened: the press, the move or the release being
+// handled, or the point a drag from the keyboard has been carried to. So a
+// handler measures from its own event, however far the pointer has gone on
+// since. Outside any event it is where the desktop has the pointer now.
 class TMouse {
 public:
     TPoint CursorPos() const;
     void SetCursorPos(TPoint Value);
+
+    // The input event handled while this lives happened at Point.
+    class TEventPoint {
+    public:
+        explicit TEventPoint(TPoint Point);
+        ~TEventPoint();
+        TEventPoint(const TEventPoint&) = delete;
+        TEventPoint& operator=(const TEventPoint&) = delete;
+
+    private:
+        TEventPoint* Outer_;
+        TPoint Point_;
+        friend class TMouse;
+    };
 };
 
 extern TMouse* Mouse;

@@ -1,5 +1,6 @@
 #include "DragDrop.h"
 
+#include "Forms.h"
 #include "QtConvert.h"
 #include "WindowHandle.h"
 
@@ -7,6 +8,7 @@
 #include <QWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -149,6 +151,9 @@ void TDragManager::BeginDrag(TControl* Control, TPoint Start)
 {
     if (Dragging() || !Control)
         return;
+    // The grab is measured from the press, not from where the pointer has
+    // got to by the time the press is handled.
+    TMouse::TEventPoint Pressed(Start);
     TDragObject* Object = nullptr;
     Control->OnStartDrag(Control, Object);
     if (!Object) {
@@ -183,7 +188,8 @@ void TDragManager::BeginKeyDrag(TControl* Control)
     BeginDrag(Control, Centre);
     if (!Dragging())
         State_->FromKeys = false;
-    InvalidatePlace();
+    else
+        ShowPlace(Control->Parent());
 }
 
 bool TDragManager::KeyDragging() const
@@ -209,23 +215,40 @@ bool TDragManager::KeyDragPlace(const TWinControl* Parent, TRect& Place, bool& A
     return true;
 }
 
-void TDragManager::InvalidatePlace()
+void TDragManager::ShowPlace(TWinControl* Parent)
 {
-    TRect Place;
-    bool Accepted = false;
-    TWinControl* Parent = Dragging() ? State_->Control->Parent() : nullptr;
-    if (Parent && KeyDragPlace(Parent, Place, Accepted))
-        Parent->InvalidateRect({ Place.Left - FocusRingWidth, Place.Top - FocusRingWidth, Place.Right + FocusRingWidth,
-                                 Place.Bottom + FocusRingWidth });
+    // A parent being destroyed is no custom control any more, and shows
+    // nothing.
+    if (auto* Custom = dynamic_cast<TCustomControl*>(Parent))
+        Custom->KeyDragPlaceChanged();
 }
 
 void TDragManager::DragBy(int DX, int DY)
 {
     if (!KeyDragging())
         return;
-    InvalidatePlace();
-    DragTo({ State_->Position.X + DX, State_->Position.Y + DY });
-    InvalidatePlace();
+    TControl* Control = State_->Control;
+    TWinControl* Parent = Control->Parent();
+    QWidget* Client = Parent ? ClientWidgetOf(Parent) : nullptr;
+    if (!Client) {
+        DragTo({ State_->Position.X + DX, State_->Position.Y + DY });
+        return;
+    }
+    // Where it would land stays within the parent's client area, its ring
+    // too, however long the keys are held; a window that scrolls brings it
+    // into sight, before the point is taken on the screen.
+    TPoint P = Parent->ScreenToClient(State_->Position);
+    const TPoint Grab = State_->Grab;
+    auto Limit = [](int Value, int Low, int High) { return std::max(Low, std::min(Value, High)); };
+    P.X = Limit(P.X + DX, FocusRingWidth + Grab.X, Client->width() - FocusRingWidth - Control->Width() + Grab.X);
+    P.Y = Limit(P.Y + DY, FocusRingWidth + Grab.Y, Client->height() - FocusRingWidth - Control->Height() + Grab.Y);
+    if (auto* Scrolling = dynamic_cast<TScrollingWinControl*>(Parent)) {
+        const TRect Place = Bounds(P.X - Grab.X, P.Y - Grab.Y, Control->Width(), Control->Height());
+        Scrolling->ScrollInView({ Place.Left - FocusRingWidth, Place.Top - FocusRingWidth, Place.Right + FocusRingWidth,
+                                  Place.Bottom + FocusRingWidth });
+    }
+    DragTo(Parent->ClientToScreen(P));
+    ShowPlace(Parent);
 }
 
 bool TDragManager::AskTarget(TControl* Target, TPoint ScreenPoint, TDragState State)
@@ -242,6 +265,7 @@ void TDragManager::DragTo(TPoint ScreenPoint)
 {
     if (!Dragging())
         return;
+    TMouse::TEventPoint Moved(ScreenPoint);
     State_->Position = ScreenPoint;
     TControl* Target = FindTarget(ScreenPoint);
     if (Target != State_->Target) {
@@ -271,6 +295,7 @@ void TDragManager::Drop()
     TObject* Source = State_->Source;
     TPoint Position = State_->Position;
     TControl* Control = State_->Control;
+    TMouse::TEventPoint Dropped(Position);
     bool Accept = Target && AskTarget(Target, Position, dsDragLeave);
     Finish();
     if (!Accept) {
@@ -293,15 +318,18 @@ void TDragManager::CancelDrag()
 
 void TDragManager::Finish()
 {
-    InvalidatePlace();
+    TWinControl* Parent = State_->Control->Parent();
+    const bool FromKeys = std::exchange(State_->FromKeys, false);
     QCoreApplication::instance()->removeEventFilter(State_->Filter.get());
-    if (!std::exchange(State_->FromKeys, false))
+    if (!FromKeys)
         QApplication::restoreOverrideCursor();
     State_->Control = nullptr;
     State_->Source = nullptr;
     State_->Target = nullptr;
     State_->Accepted = false;
     State_->OwnObject.reset();
+    if (FromKeys)
+        ShowPlace(Parent);
 }
 
 void TDragManager::ControlDestroyed(TControl* Control)

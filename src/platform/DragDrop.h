@@ -45,9 +45,9 @@ private:
     void Finish();
     bool AskTarget(TControl* Target, TPoint ScreenPoint, TDragState State);
     void ShowCursor();
-    // Where the dragged control would land with its grab point under the
-    // drag point, on its parent.
-    void InvalidatePlace();
+    // Has the parent show where a drag from the keyboard would land the
+    // dragged control, with its grab point under the drag point, or no more.
+    static void ShowPlace(TWinControl* Parent);
 
     struct TState;
     std::unique_ptr<TState> State_;

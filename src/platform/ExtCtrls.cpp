@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <vector>
 
@@ -130,6 +131,12 @@ TTimerClock* CurrentClock = nullptr;
 TTimerClock& TTimerClock::Current()
 {
     return CurrentClock ? *CurrentClock : RealClock();
+}
+
+std::int64_t TTimerClock::Now() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void TTimerClock::SetCurrent(TTimerClock* Clock)

@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 
+#include <cstdint>
 #include <memory>
 
 enum TShapeType { stRectangle, stEllipse };
@@ -54,6 +55,8 @@ public:
     virtual void Disarm(TTimer* Timer) = 0;
     // The timer is gone.
     virtual void TimerDestroyed(TTimer* Timer) { Disarm(Timer); }
+    // Milliseconds on a clock that only goes forward, from a start of its own.
+    virtual std::int64_t Now() const;
 
     // The clock in use; SetCurrent(nullptr) brings back the real one.
     static TTimerClock& Current();

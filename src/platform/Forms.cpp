@@ -7,7 +7,9 @@
 #include "QtConvert.h"
 #include "RunLog.h"
 #include "ScrollArea.h"
+#include "StartupDeadline.h"
 #include "StartupLog.h"
+#include "StdCtrls.h"
 #include "Surface.h"
 #include "SysUtils.h"
 
@@ -17,7 +19,9 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWindow>
+#include <algorithm>
 #ifndef Q_OS_WIN
+#include "LinuxStartup.h"
 #include "WaylandBuffers.h"
 #include <xcb/xproto.h>
 #endif
@@ -159,6 +163,20 @@ protected:
         return TScrollArea::event(Event);
     }
 
+    // Keys the focused control left come up to the window.
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        TKeyCode Key = ToKeyCode(Event->key());
+        if (Key != vkNone && Form_->OnKeyDown) {
+            Form_->OnKeyDown(Form_, Key, ToShiftState(Event->modifiers(), Qt::NoButton));
+            if (Key == vkNone) {
+                Event->accept();
+                return;
+            }
+        }
+        TScrollArea::keyPressEvent(Event);
+    }
+
 #ifndef Q_OS_WIN
     // Another X client may destroy the window outright instead of asking it
     // to close. Nothing is left to show or to ask then, so the form ends at
@@ -208,9 +226,34 @@ private:
     TForm* Form_;
 };
 
+// A screen reader stops speaking at every key the user presses, so what the
+// window announced before can no longer keep the listener busy. Qt offers
+// each key press as a shortcut first, before any filter of a drag may take
+// the key itself.
+class TForm::TKeyWatch : public QObject {
+public:
+    explicit TKeyWatch(TForm* Form) : QObject(WidgetOf(Form)), Form_(Form) { }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if ((Event->type() == QEvent::ShortcutOverride || Event->type() == QEvent::KeyPress) && Watched->isWidgetType()
+            && static_cast<QWidget*>(Watched)->window() == WidgetOf(Form_)) {
+            const std::int64_t Now = TTimerClock::Current().Now();
+            Form_->HeardBy_ = std::min(Form_->HeardBy_, Now);
+            Form_->LatestFrom_ = std::min(Form_->LatestFrom_, Now);
+        }
+        return false;
+    }
+
+private:
+    TForm* Form_;
+};
+
 TForm::TForm(TComponent* AOwner)
     : TScrollingWinControl(AOwner, new TWindow(this))
 {
+    QCoreApplication::instance()->installEventFilter(new TKeyWatch(this));
     Area()->setAttribute(Qt::WA_QuitOnClose, false);
     Font()->SetColor(clWindowText);
 }
@@ -305,6 +348,9 @@ void TForm::Show()
     // first paint; the desktop's own activation event follows later.
     if (Area()->isVisible() && WindowState_ != wsMinimized)
         Activated();
+    // Start-up ends with the main form on the screen, whoever shows it.
+    if (Application && Application->MainForm() == this)
+        Application->WatchFirstWindow();
 }
 
 void TForm::Close()
@@ -312,13 +358,60 @@ void TForm::Close()
     Area()->close();
 }
 
+namespace {
+
+// A person's speaking rate, as screen reader users commonly set their voice.
+constexpr std::int64_t WordMilliseconds = 60000 / 180;
+
+// How long a listener takes to hear Text spoken, with the role a screen
+// reader says before an announcement. A number with a decimal part is read
+// digit by digit after the separator ("zero point six seven"), one of three
+// digits or more in as many words ("three hundred seventy nine").
+std::int64_t SpokenMilliseconds(const std::string& Text)
+{
+    std::int64_t Words = 1;
+    std::size_t At = 0;
+    while (At < Text.size()) {
+        const std::size_t Begin = Text.find_first_not_of(' ', At);
+        if (Begin == std::string::npos)
+            break;
+        std::size_t End = Text.find(' ', Begin);
+        if (End == std::string::npos)
+            End = Text.size();
+        const std::string Word = Text.substr(Begin, End - Begin);
+        std::size_t Digits = 0;
+        bool Decimal = false;
+        for (std::size_t I = 0; I < Word.size(); ++I) {
+            if (Word[I] >= '0' && Word[I] <= '9')
+                ++Digits;
+            else if ((Word[I] == '.' || Word[I] == ',') && Digits > 0 && I + 1 < Word.size() && Word[I + 1] >= '0'
+                     && Word[I + 1] <= '9')
+                Decimal = true;
+        }
+        Words += Decimal ? 4 : Digits >= 3 ? 3 : 1;
+        At = End;
+    }
+    return Words * WordMilliseconds;
+}
+
+} // namespace
+
+bool TForm::Speak(const std::string& Text)
+{
+    TAccessibleService* Accessible = TAccessibleService::Current();
+    if (!Accessible || !Accessible->Announce(this, Text))
+        return false;
+    const std::int64_t Now = TTimerClock::Current().Now();
+    HeardBy_ = std::max(HeardBy_, Now) + SpokenMilliseconds(Text);
+    return true;
+}
+
 void TForm::Announce(const std::string& Text)
 {
     AwaitingRest_.clear();
     if (RestTimer_)
         RestTimer_->SetEnabled(false);
-    if (TAccessibleService* Accessible = TAccessibleService::Current())
-        Accessible->Announce(this, Text);
+    Speak(Text);
 }
 
 // Long enough to span the repeat of a held key, short enough to follow a
@@ -342,6 +435,40 @@ void TForm::AnnounceWhenSettled(const std::string& Text)
 void TForm::RestTimerFired(TObject*)
 {
     Announce(std::exchange(AwaitingRest_, {}));
+}
+
+void TForm::AnnounceLatest(const std::string& Text, bool AtOnce)
+{
+    const std::int64_t Now = TTimerClock::Current().Now();
+    const std::int64_t From = std::max(HeardBy_, LatestFrom_);
+    if (AtOnce || Now >= From) {
+        Latest_.clear();
+        if (Pace_)
+            Pace_->SetEnabled(false);
+        const std::int64_t Before = std::max(HeardBy_, Now);
+        // Spoken out of turn, or unheard, as in a window that is not active,
+        // it takes none of the listener's time to themselves. A listener in a
+        // text box is reading it, line after line, and is left three times
+        // as long.
+        const bool Reading = dynamic_cast<TMemo*>(ControlOfWidget(QApplication::focusWidget())) != nullptr;
+        LatestFrom_ = Speak(Text) && !AtOnce ? HeardBy_ + (HeardBy_ - Before) * (Reading ? 3 : 1) : HeardBy_;
+        return;
+    }
+    Latest_ = Text;
+    if (!Pace_) {
+        Pace_ = std::make_unique<TTimer>(nullptr);
+        Pace_->OnTimer = TNotifyEvent(this, &TForm::LatestTimer);
+    }
+    Pace_->SetEnabled(false);
+    Pace_->SetInterval(static_cast<int>(From - Now));
+    Pace_->SetEnabled(true);
+}
+
+void TForm::LatestTimer(TObject*)
+{
+    Pace_->SetEnabled(false);
+    if (!Latest_.empty())
+        AnnounceLatest(std::exchange(Latest_, {}));
 }
 
 void TForm::Activated()
@@ -384,11 +511,18 @@ TApplication::TApplication(int& Argc, char** Argv)
 #else
     TStartupLog::RequireDisplay();
     TStartupLog::RequireScaleFactors();
+    Deadline_ = std::make_unique<TStartupDeadline>(
+        TStartupDeadline::Allowed(std::getenv("JETTORA_STARTUP_TIMEOUT")), TStartupLog::Fail);
     {
         TStartupLog Log;
+        TLinuxStartup::CheckCompositor(*Deadline_);
         TWaylandBuffers Buffers;
         Platform_ = std::make_unique<TPlatform>(Argc, Argv);
         Buffers.PickIntegrationNow();
+        Deadline_->SetWaitingOn(
+            TLinuxStartup::WaitingOn(std::getenv, QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))));
+        TStartupLog::RequireScreenScales();
+        TLinuxStartup::FitThreadsToDescriptors();
     }
 #endif
     TRunLog::Install();
@@ -415,6 +549,36 @@ void TApplication::Run()
         MainForm_->Show();
     if (!Terminated_)
         QApplication::exec();
+    Deadline_.reset();
+}
+
+// The start-up is over when the main window is first on the screen; on
+// Wayland that waits for the compositor's first answer about the window.
+void TApplication::WatchFirstWindow()
+{
+    QWindow* Window = MainForm_ && WidgetOf(MainForm_)->isVisible() ? WidgetOf(MainForm_)->windowHandle() : nullptr;
+    if (!Deadline_ || !Window || Window->isExposed() || Terminated_ || MainForm_->WindowState() == wsMinimized) {
+        Deadline_.reset();
+        return;
+    }
+    class TFirstExpose : public QObject {
+    public:
+        explicit TFirstExpose(TApplication* App) : App_(App) { }
+
+    protected:
+        bool eventFilter(QObject* Watched, QEvent* Event) override
+        {
+            if (Event->type() == QEvent::Expose && static_cast<QWindow*>(Watched)->isExposed()) {
+                App_->Deadline_->Met();
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        TApplication* App_;
+    };
+    Window->installEventFilter(new TFirstExpose(this));
 }
 
 void TApplication::Terminate()

@@ -2,16 +2,20 @@
 
 #include "Controls.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
 
 class TScrollArea;
+class TStartupDeadline;
 class TTimer;
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;
+// A handler that acts on the key sets Key to vkNone.
+using TKeyEvent = TEvent<void(TObject* Sender, TKeyCode& Key, TShiftState Shift)>;
 
 // A custom control whose window shows part of a client area that may be
 // larger: while the controls do not fit, scroll bars along its right and
@@ -65,24 +69,42 @@ public:
     void Close();
     // Has a screen reader speak Text at once, wherever the focus is, while
     // this is the active window; nothing is spoken otherwise, nor while no
-    // screen reader listens.
-    // Speaks before it whatever was pending from AnnounceWhenSettled, which
-    // it drops.
+    // screen reader listens. Each announcement is spoken once, in the order
+    // they were made. Text is newer news than what was pending from
+    // AnnounceWhenSettled, which it drops.
     void Announce(const std::string& Text);
     // Announces Text once nothing newer has come for a moment: of a quick run
-    // of changes, a screen reader speaks only where it came to rest.
+    // of changes, a screen reader speaks only where it came to rest. Only
+    // Announce drops it.
     void AnnounceWhenSettled(const std::string& Text);
+    // For news that comes faster than a listener can hear it, such as a state
+    // that changes every second. A screen reader queues what it is given, so
+    // Text waits until what was announced before can have been heard at a
+    // person's speaking rate, and the listener has had as long again to
+    // themselves (three times as long in a text box), to read the window's
+    // own words; a newer Text given
+    // meanwhile takes the place of the one waiting, so what the screen reader
+    // begins to say is never old. With AtOnce it is spoken now, in place of
+    // the one waiting, and the next may follow once it can have been heard.
+    void AnnounceLatest(const std::string& Text, bool AtOnce = false);
 
     TNotifyEvent OnActivate;
     TCloseQueryEvent OnCloseQuery;
+    // A key that no control of the window took, wherever the focus is in it.
+    TKeyEvent OnKeyDown;
 
 private:
     class TWindow;
     friend class TWindow;
+    class TKeyWatch;
+    friend class TKeyWatch;
 
     void Activated();
     bool CloseQuery();
     void RestTimerFired(TObject* Sender);
+    void LatestTimer(TObject* Sender);
+    // Hands Text to the screen reader and counts the time it takes to hear.
+    bool Speak(const std::string& Text);
     void ApplyNormalGeometry();
 
     std::string Caption_;
@@ -91,6 +113,12 @@ private:
     int ClientHeight_ = 0;
     std::unique_ptr<TTimer> RestTimer_;
     std::string AwaitingRest_;
+    // On the timers' clock: when what was announced can have been heard, and
+    // when the next of AnnounceLatest may be.
+    std::int64_t HeardBy_ = 0;
+    std::int64_t LatestFrom_ = 0;
+    std::unique_ptr<TTimer> Pace_;
+    std::string Latest_;
 };
 
 // The application: it creates the forms, runs the event loop and ends when
@@ -121,7 +149,9 @@ public:
 private:
     friend class TForm;
     void FormClosed(TForm* Form);
+    void WatchFirstWindow();
 
+    std::unique_ptr<TStartupDeadline> Deadline_;
     // The platform's application, unless one was made before this.
     class TPlatform;
     std::unique_ptr<TPlatform> Platform_;

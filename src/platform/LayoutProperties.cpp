@@ -216,6 +216,7 @@ const std::vector<TEntry>& Entries()
         Prop<TForm>("WindowState", [](TForm& C, const TValue& V) { C.SetWindowState(V.Enum(WindowStates)); }),
         Event("OnActivate", &TForm::OnActivate),
         Event("OnCloseQuery", &TForm::OnCloseQuery),
+        Event("OnKeyDown", &TForm::OnKeyDown),
         // The design's screen density and text height; Qt's high-DPI scaling
         // takes care of density on the screen at hand.
         Ignored<TForm>("PixelsPerInch", [](const TValue& V) { V.Int(); }),

@@ -1,7 +1,10 @@
 #include "StartupLog.h"
 
 #include "ErrorReport.h"
+#include "RunLog.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QtGlobal>
 #ifndef Q_OS_WIN
@@ -12,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -21,8 +25,7 @@ const char* const NeedsASession = "Jettora needs a graphical session";
 
 [[noreturn]] void ExitWith(const std::string& Line)
 {
-    ReportError(Line);
-    std::_Exit(1);
+    TStartupLog::Fail(Line);
 }
 
 bool Set(const char* Name)
@@ -31,16 +34,31 @@ bool Set(const char* Name)
     return Value && *Value;
 }
 
+// Qt's threads speak too: its Wayland plugin's event thread, the start-up's
+// deadline.
+std::mutex HeldMutex;
 std::vector<TStartupLog::TMessage> Held;
 QtMessageHandler Previous = nullptr;
+std::string WaylandName;
+
+std::string WaylandDisplay()
+{
+    if (!WaylandName.empty())
+        return WaylandName;
+    const char* Wayland = std::getenv("WAYLAND_DISPLAY");
+    return Wayland ? Wayland : "";
+}
 
 void Hold(QtMsgType Type, const QMessageLogContext&, const QString& Text)
 {
+    std::lock_guard Lock(HeldMutex);
     Held.push_back({ Type == QtFatalMsg, Type == QtDebugMsg, Text.toStdString() });
-    if (Type == QtFatalMsg) {
-        const char* Wayland = std::getenv("WAYLAND_DISPLAY");
-        ExitWith(TStartupLog::FailureLine(Held, Wayland ? Wayland : ""));
-    }
+    if (Type == QtFatalMsg)
+        ExitWith(TStartupLog::FailureLine(Held, WaylandDisplay()));
+    // Qt ends the process right after this; what it held before is what
+    // went wrong on the way there.
+    if (TRunLog::Kind(Held.back().Text) == TRunLog::rmDisplayLost)
+        ExitWith(TStartupLog::LostLine(Held.back().Text, WaylandDisplay()));
 }
 
 std::string FirstLine(const std::string& Text)
@@ -112,10 +130,45 @@ void TStartupLog::RequireScaleFactors()
         if (const char* Value = std::getenv(Name))
             if (std::string Line = ScaleFactorFault(Name, Value); !Line.empty())
                 ExitWith(Line);
+    if (std::string Line = ScaleProductFault(std::getenv("QT_SCALE_FACTOR"), std::getenv("QT_SCREEN_SCALE_FACTORS"));
+        !Line.empty())
+        ExitWith(Line);
+}
+
+void TStartupLog::RequireScreenScales()
+{
+    std::string Settings;
+    for (const char* Name : { "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS" })
+        if (const char* Value = std::getenv(Name); Value && *Value)
+            Settings += (Settings.empty() ? "" : " and ") + std::string(Name) + "=" + Value;
+    for (const QScreen* Screen : QGuiApplication::screens())
+        if (std::string Line = ScreenScaleFault(Screen->name().toStdString(), Screen->devicePixelRatio(), Settings);
+            !Line.empty())
+            ExitWith(Line);
+}
+
+void TStartupLog::Fail(const std::string& Line)
+{
+    static std::mutex Once;
+    Once.lock(); // for good: the process ends here
+    ReportError(Line);
+    std::_Exit(1);
+}
+
+std::string TStartupLog::NoSessionLine(const std::string& Reason)
+{
+    return "jettora: " + Reason + "; " + NeedsASession;
+}
+
+void TStartupLog::SetWaylandName(const std::string& Name)
+{
+    std::lock_guard Lock(HeldMutex);
+    WaylandName = Name;
 }
 
 TStartupLog::TStartupLog()
 {
+    std::lock_guard Lock(HeldMutex);
     Held.clear();
     Previous = qInstallMessageHandler(Hold);
 }
@@ -123,10 +176,23 @@ TStartupLog::TStartupLog()
 TStartupLog::~TStartupLog()
 {
     qInstallMessageHandler(Previous);
+    std::lock_guard Lock(HeldMutex);
     for (const TMessage& Message : Held)
         if (WorthShowing(Message))
             std::fprintf(stderr, "%s\n", Message.Text.c_str());
     Held.clear();
+}
+
+std::string TStartupLog::LostLine(const std::string& Text, const std::string& WaylandDisplay)
+{
+    if (Text.rfind("The X11", 0) == 0) {
+        const char* X = std::getenv("DISPLAY");
+        return NoSessionLine("cannot open the X display " + std::string(X ? X : "") + ": the X server hung up");
+    }
+    const std::string Name = "cannot open the Wayland display " + (WaylandDisplay.empty() ? "wayland-0" : WaylandDisplay);
+    if (auto Error = After(Text, "fatal error: "))
+        return NoSessionLine(Name + ": " + FirstLine(*Error));
+    return NoSessionLine(Name + ": the compositor hung up");
 }
 
 // Qt 6 tries each platform it is asked for in turn; what each attempt said
@@ -148,7 +214,7 @@ std::string TStartupLog::FailureLine(const std::vector<TMessage>& Messages, cons
 
     std::vector<std::string> Reasons;
     bool DisplayFailed = false;
-    std::string Display; // what the attempt under way said of its display
+    std::string Attempt; // what the attempt under way said of its display
     std::string Other;   // else the last thing it said
     for (const TMessage& Message : Messages) {
         if (Message.Fatal || Message.Debug)
@@ -159,18 +225,18 @@ std::string TStartupLog::FailureLine(const std::vector<TMessage>& Messages, cons
         } else if (auto XDisplay = After(Message.Text, "could not connect to display")) {
             *XDisplay = FirstLine(*XDisplay);
             XDisplay->erase(0, XDisplay->find_first_not_of(' '));
-            Display = XDisplay->empty() ? "cannot open an X display (DISPLAY is not set)" : "cannot open the X display " + *XDisplay;
+            Attempt = XDisplay->empty() ? "cannot open an X display (DISPLAY is not set)" : "cannot open the X display " + *XDisplay;
         } else if (After(Message.Text, "Failed to create wl_display")) {
-            Display = "cannot open the Wayland display " + (WaylandDisplay.empty() ? "wayland-0" : WaylandDisplay);
+            Attempt = "cannot open the Wayland display " + (WaylandDisplay.empty() ? "wayland-0" : WaylandDisplay);
         } else if (auto Plugin = After(Message.Text, "Could not load the Qt platform plugin \"");
                    Plugin && After(*Plugin, "even though it was found")) {
-            if (!Display.empty())
-                Reasons.push_back(Display);
+            if (!Attempt.empty())
+                Reasons.push_back(Attempt);
             else
                 Reasons.push_back("the Qt platform plugin \"" + UpToQuote(*Plugin) + "\" could not start"
                     + (Other.empty() ? "" : ": " + Other));
-            DisplayFailed = DisplayFailed || !Display.empty();
-            Display.clear();
+            DisplayFailed = DisplayFailed || !Attempt.empty();
+            Attempt.clear();
             Other.clear();
         } else {
             Other = FirstLine(Message.Text);
@@ -226,4 +292,67 @@ std::string TStartupLog::ScaleFactorFault(const std::string& Name, const std::st
     if (Usable)
         return {};
     return "jettora: cannot scale the window by " + Name + "=" + Value + ": a scale factor is a number from 0.001 to 1000000";
+}
+
+namespace {
+
+// A factor as Qt reads it, where it passed ScaleFactorFault; 1 where none is
+// set.
+double Factor(std::string_view Text)
+{
+    Text = Trimmed(Text);
+    if (!Text.empty() && Text.front() == '+')
+        Text.remove_prefix(1);
+    double Value = 1;
+    if (Text.empty() || std::from_chars(Text.data(), Text.data() + Text.size(), Value).ec != std::errc())
+        return 1;
+    return Value;
+}
+
+bool InRange(double Scale)
+{
+    return Scale >= SmallestScale && Scale <= LargestScale;
+}
+
+std::string Scale(double Value)
+{
+    char Text[32];
+    std::snprintf(Text, sizeof Text, "%g", Value);
+    return Text;
+}
+
+const char* const Bounds = "a scale factor is a number from 0.001 to 1000000";
+
+} // namespace
+
+// Qt multiplies the factor for all screens by each screen's own; the window
+// is laid out at the product.
+std::string TStartupLog::ScaleProductFault(const char* ScaleFactor, const char* ScreenScaleFactors)
+{
+    if (!ScaleFactor || !*ScaleFactor || !ScreenScaleFactors || !*ScreenScaleFactors)
+        return {};
+    const double All = Factor(ScaleFactor);
+    std::string_view Rest = ScreenScaleFactors;
+    while (!Rest.empty()) {
+        std::string_view Entry = Rest.substr(0, Rest.find(';'));
+        Rest.remove_prefix(std::min(Rest.size(), Entry.size() + 1));
+        if (const auto Equals = Entry.rfind('='); Equals != std::string_view::npos)
+            Entry.remove_prefix(Equals + 1);
+        if (Trimmed(Entry).empty())
+            continue;
+        if (const double Product = All * Factor(Entry); !InRange(Product))
+            return std::string("jettora: cannot scale the window by QT_SCALE_FACTOR=") + ScaleFactor
+                + " and QT_SCREEN_SCALE_FACTORS=" + ScreenScaleFactors + ": together they scale it by "
+                + Scale(Product) + ", and " + Bounds;
+    }
+    return {};
+}
+
+std::string TStartupLog::ScreenScaleFault(const std::string& Screen, double Value, const std::string& Settings)
+{
+    if (std::isfinite(Value) && InRange(Value))
+        return {};
+    return "jettora: cannot scale the window" + (Settings.empty() ? std::string() : " by " + Settings)
+        + ": with the density of the screen " + Screen + " Qt would scale it by " + Scale(Value) + ", and "
+        + Bounds;
 }

@@ -19,8 +19,21 @@ public:
     // platform for Qt to open.
     static void RequireDisplay();
     // Ends the process with one line when QT_SCALE_FACTOR, or an entry of
-    // QT_SCREEN_SCALE_FACTORS, is no factor Qt can lay a window out at.
+    // QT_SCREEN_SCALE_FACTORS, is no factor Qt can lay a window out at, alone
+    // or multiplied together.
     static void RequireScaleFactors();
+    // With the application object made and no window yet: the same for the
+    // scale Qt settled on for each screen, the screen's density with it.
+    static void RequireScreenScales();
+
+    // Ends the process with Line, once: whoever comes second waits for the
+    // end.
+    [[noreturn]] static void Fail(const std::string& Line);
+    // The line for a display that cannot be had, for the reason given.
+    static std::string NoSessionLine(const std::string& Reason);
+    // The Wayland display as the lines name it, where the start-up knows
+    // more of it than WAYLAND_DISPLAY says.
+    static void SetWaylandName(const std::string& Name);
 
     // Holds Qt's messages from here on.
     TStartupLog();
@@ -37,4 +50,11 @@ public:
     // The line for a scale variable Name set to Value; empty when Qt can
     // scale by it.
     static std::string ScaleFactorFault(const std::string& Name, const std::string& Value);
+    // The line for factors that Qt can take one by one but not multiplied
+    // together; empty when it can. Either may be null, for not set.
+    static std::string ScaleProductFault(const char* ScaleFactor, const char* ScreenScaleFactors);
+    // The line for a screen that Qt would scale by Scale; empty when it can.
+    static std::string ScreenScaleFault(const std::string& Screen, double Scale, const std::string& Settings);
+    // The line for a display that went away while Qt started on it.
+    static std::string LostLine(const std::string& Text, const std::string& WaylandDisplay);
 };

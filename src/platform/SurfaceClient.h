@@ -23,6 +23,9 @@ public:
     // lost the focus; a key came to it, which the client may take.
     virtual void GraphicsFocusChanged(bool Focused) = 0;
     virtual bool GraphicsKey(TKeyCode Key, TShiftState Shift) = 0;
+    // Paints where a drag from the keyboard would land, in client
+    // coordinates, above the surface's child widgets.
+    virtual void PaintCarried(TPainter& Painter) = 0;
 
 protected:
     ~TSurfaceClient() = default;

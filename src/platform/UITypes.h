@@ -33,4 +33,5 @@ enum TKeyCode : int {
     vkUp = 0x26,
     vkRight = 0x27,
     vkDown = 0x28,
+    vkF2 = 0x71,
 };

@@ -1,11 +1,11 @@
 #include "WaylandBuffers.h"
 
+#include "LinuxStartup.h"
+
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QString>
 #include <QtGlobal>
-
-#include <wayland-client.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -26,18 +26,6 @@ bool Contains(const char* Text, std::string_view Part)
 {
     return Text && std::string_view(Text).find(Part) != std::string_view::npos;
 }
-
-void Global(void* Data, wl_registry*, uint32_t, const char* Interface, uint32_t)
-{
-    // Qt asks a compositor that offers this for frames drawn by the
-    // compositor, and then draws none of its own.
-    if (std::strcmp(Interface, "zxdg_decoration_manager_v1") == 0)
-        *static_cast<bool*>(Data) = true;
-}
-
-void GlobalRemove(void*, wl_registry*, uint32_t) { }
-
-const wl_registry_listener RegistryListener = { Global, GlobalRemove };
 
 } // namespace
 
@@ -97,19 +85,10 @@ bool TWaylandBuffers::Wanted(const TGetEnv& GetEnv, const std::function<bool()>&
     return CompositorDrawsFrames();
 }
 
+// The start-up's own check of the compositor asked it already.
 bool TWaylandBuffers::CompositorDrawsFrames()
 {
-    wl_display* Connection = wl_display_connect(nullptr);
-    if (!Connection)
-        return false;
-    bool Draws = false;
-    wl_registry* Registry = wl_display_get_registry(Connection);
-    wl_registry_add_listener(Registry, &RegistryListener, &Draws);
-    if (wl_display_roundtrip(Connection) < 0)
-        Draws = false;
-    wl_registry_destroy(Registry);
-    wl_display_disconnect(Connection);
-    return Draws;
+    return TLinuxStartup::CompositorDrawsFrames();
 }
 
 bool TWaylandBuffers::OwnWarning(const std::string& Text)

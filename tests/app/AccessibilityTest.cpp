@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -160,23 +161,169 @@ TEST_F(ScreenReader, EachCycleIsSpokenAsTheNozzleItsNewStateAndTheAverage)
     TAccessibleEvents Events;
     Form->StartBtnClick(Form->StartBtn);
     EXPECT_TRUE(Events.TakeSpoken().empty()) << "nothing is said before the first switch";
-    const char* const Want[] = {
-        "Nozzle 1 firing, average 1.00",
-        "Nozzle 1 idle, average 0.50",
-        "Nozzle 9 firing, average 0.67",
-        "Nozzle 3 firing, average 1.00",
-    };
-    for (const char* Line : Want) {
-        WaitOneCycle();
-        EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { Line }) << "one utterance per cycle";
-    }
+    WaitOneCycle();
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 firing, average 1.00" }) << "the first at once";
     // The average is said as the label shows it, with the user's separator.
     const char Separator = DecimalSeparator();
     SetDecimalSeparator(',');
-    WaitOneCycle();
-    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 3 idle, average 1,00" });
-    EXPECT_EQ(Average(), "Avg. Nbr. On:  1,00");
+    std::vector<QString> Spoken;
+    for (int I = 0; I < 10 && Spoken.empty(); ++I) {
+        WaitOneCycle();
+        Spoken = Events.TakeSpoken();
+    }
+    ASSERT_EQ(Spoken.size(), 1u);
+    EXPECT_TRUE(Spoken[0].contains(QRegularExpression("^Nozzle [0-9]+ (firing|idle), average [0-9],[0-9][0-9]$")))
+        << Spoken[0].toStdString();
     SetDecimalSeparator(Separator);
+}
+
+// A screen reader queues what it is given and speaks a cycle's words in about
+// three seconds; a cycle a second would leave the listener further behind
+// with every second. What is spoken is the newest cycle each time, no sooner
+// than the one before can have been heard and the listener has had as long
+// again to themselves, and no later than a cycle after that.
+TEST_F(ScreenReader, ARunIsSpokenAsFastAsItCanBeHeardAlwaysItsNewestCycle)
+{
+    TAccessibleEvents Events;
+    Form->StartBtnClick(Form->StartBtn);
+    std::int64_t Last = -1;
+    int Heard = 0;
+    auto Shown = [&] { return QString::fromStdString(Average().substr(Average().find(':') + 3)); };
+    for (int Step = 0; Step < 600; ++Step) {
+        // The cycle that switches in the same millisecond as the one waiting
+        // is spoken may come after it.
+        const QString Before = Shown();
+        Clock.Advance(100);
+        QCoreApplication::processEvents();
+        std::vector<QString> Spoken = Events.TakeSpoken();
+        if (Spoken.empty())
+            continue;
+        ASSERT_EQ(Spoken.size(), 1u) << "at " << Clock.Now() << " ms";
+        ++Heard;
+        EXPECT_TRUE(Spoken[0].endsWith(Shown()) || Spoken[0].endsWith(Before))
+            << Spoken[0].toStdString() << " is not the newest cycle, whose label reads " << Average();
+        // "Nozzle 9 firing, average 0.67" with the role said before it: nine
+        // words, three seconds, and three more to the listener.
+        if (Last >= 0) {
+            EXPECT_GE(Clock.Now() - Last, 6000) << "at " << Clock.Now() << " ms";
+            EXPECT_LE(Clock.Now() - Last, 7000) << "at " << Clock.Now() << " ms";
+        }
+        Last = Clock.Now();
+    }
+    EXPECT_GE(Heard, 9) << "in a minute";
+}
+
+TEST_F(ScreenReader, TheFocusedNozzlesOwnSwitchIsSpokenAtOnce)
+{
+    TAccessibleEvents Events;
+    Nozzle(1)->SetFocus();
+    Form->StartBtnClick(Form->StartBtn);
+    WaitOneCycle();
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 firing, average 1.00" });
+    WaitOneCycle();
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 idle, average 0.50" })
+        << "though the cycle before cannot have been heard yet";
+    WaitOneCycle();
+    EXPECT_TRUE(Events.TakeSpoken().empty()) << "nozzle 9 waits its turn";
+}
+
+// Say-all reads the text box a line at a time, about seven words, and the
+// run leaves it three lines in any twelve seconds.
+TEST_F(ScreenReader, WhileTheTextBoxHasTheFocusTheRunLeavesItsReaderMoreTime)
+{
+    TAccessibleEvents Events;
+    WidgetOf(Form->Memo1)->setFocus();
+    Form->StartBtnClick(Form->StartBtn);
+    std::vector<std::int64_t> At;
+    for (int Step = 0; Step < 400; ++Step) {
+        Clock.Advance(100);
+        QCoreApplication::processEvents();
+        if (!Events.TakeSpoken().empty())
+            At.push_back(Clock.Now());
+    }
+    ASSERT_GE(At.size(), 3u);
+    for (std::size_t I = 1; I < At.size(); ++I)
+        EXPECT_GE(At[I] - At[I - 1], 12000);
+}
+
+// A screen reader stops speaking at a key press: the listener is free again.
+TEST_F(ScreenReader, AfterAKeyPressTheRunsNextCycleIsSpokenAtOnce)
+{
+    TAccessibleEvents Events;
+    Form->StartBtnClick(Form->StartBtn);
+    WaitOneCycle();
+    EXPECT_EQ(Events.TakeSpoken().size(), 1u);
+    WaitOneCycle();
+    EXPECT_TRUE(Events.TakeSpoken().empty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    WaitOneCycle();
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 9 firing, average 0.67" });
+}
+
+TEST_F(ScreenReader, TheLastSwitchOfARunIsSpokenAtOnce)
+{
+    TAccessibleEvents Events;
+    Form->StartBtnClick(Form->StartBtn);
+    WaitOneCycle();
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 firing, average 1.00" });
+    Form->StopBtnClick(Form->StopBtn);
+    WaitOneCycle();
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 idle, average 0.50" });
+    EXPECT_FALSE(Form->CycleWaiting());
+}
+
+TEST_F(ScreenReader, ACycleLeavesAKeyboardMovesRestingPlaceToBeSpoken)
+{
+    TAccessibleEvents Events;
+    std::vector<QString> Spoken;
+    auto Wait = [&](int Milliseconds) {
+        for (int I = 0; I < Milliseconds; I += 100) {
+            Clock.Advance(100);
+            QCoreApplication::processEvents();
+            std::vector<QString> More = Events.TakeSpoken();
+            Spoken.insert(Spoken.end(), More.begin(), More.end());
+        }
+    };
+    Nozzle(2)->SetFocus();
+    Form->StartBtnClick(Form->StartBtn);
+    Wait(1100);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    Wait(2000);
+    // Onto the text box, where nothing takes a drop.
+    for (int I = 0; I < 24; ++I)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+    Wait(2000);
+    std::vector<QString> Move;
+    std::copy_if(Spoken.begin(), Spoken.end(), std::back_inserter(Move),
+                 [](const QString& S) { return S.startsWith("Nozzle 2 "); });
+    EXPECT_EQ(Move, (std::vector<QString> { "Nozzle 2 picked up", "Nozzle 2 at x 376, y 120 on the plan",
+                                           "Nozzle 2 cannot be dropped here" }))
+        << Spoken.size() << " utterances, cycles among them";
+    EXPECT_GE(Spoken.size(), Move.size() + 1) << "the run was heard too";
+}
+
+TEST_F(ScreenReader, F2ReadsTheRunsStateWhereverTheFocusIs)
+{
+    TAccessibleEvents Events;
+    auto F2 = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        return Events.TakeSpoken();
+    };
+    EXPECT_EQ(F2(), std::vector<QString> { "Average 0.00, 0 nozzles firing, stopped" });
+    Form->StartBtnClick(Form->StartBtn);
+    WaitOneCycle();
+    Events.Take();
+    EXPECT_EQ(F2(), std::vector<QString> { "Average 1.00, 1 nozzle firing, running" });
+    for (QWidget* Focus : { WidgetOf(Form->Memo1), WidgetOf(Form->StaticText1), WidgetOf(Form->StopBtn) }) {
+        Focus->setFocus();
+        EXPECT_EQ(F2(), std::vector<QString> { "Average 1.00, 1 nozzle firing, running" });
+    }
+    Nozzle(3)->SetFocus();
+    EXPECT_EQ(F2(), std::vector<QString> { "Average 1.00, 1 nozzle firing, running" });
+    Form->StopBtnClick(Form->StopBtn);
+    WaitOneCycle();
+    Events.Take();
+    EXPECT_EQ(F2(), std::vector<QString> { "Average 0.50, 0 nozzles firing, stopped" });
 }
 
 TEST_F(ScreenReader, ARunInAWindowThatIsNotActiveGoesOnInSilence)
@@ -225,6 +372,12 @@ TEST_F(ScreenReader, ADropSaysWhereOnThePlanTheNozzleNowStandsAndACancelSaysSo)
     Manager.Drop();
     EXPECT_EQ(Events.TakeSpoken(), (std::vector<QString> { "Nozzle 5 picked up", "Drag of nozzle 5 cancelled" }));
     EXPECT_EQ(Nozzle(5)->BoundsRect(), Bounds(88, -2, 24, 24));
+
+    // A click moves nothing and is no drop.
+    Drag({ 100, 10 });
+    Manager.Drop();
+    EXPECT_TRUE(Events.TakeSpoken().empty());
+    EXPECT_EQ(Nozzle(5)->BoundsRect(), Bounds(88, -2, 24, 24));
 }
 
 TEST_F(ScreenReader, TheFocusedNozzleIsToldAsFocusedAndTheFooterReadsAsALink)
@@ -260,6 +413,7 @@ TEST_F(ScreenReader, TheFocusedNozzleIsToldAsFocusedAndTheFooterReadsAsALink)
     ASSERT_NE(Footer, nullptr);
     EXPECT_EQ(Footer->role(), QAccessible::Link);
     EXPECT_TRUE(Footer->state().focusable);
+    EXPECT_EQ(Footer->text(QAccessible::Description), "https://www.jettora.example/") << "where it leads";
 }
 
 TEST_F(ScreenReader, AKeyboardMoveIsSpokenAtThePickUpWhereTheKeysComeToRestAndAtTheDrop)
@@ -287,9 +441,11 @@ TEST_F(ScreenReader, AKeyboardMoveIsSpokenAtThePickUpWhereTheKeysComeToRestAndAt
     Press(Qt::Key_Left, 23, Qt::ShiftModifier);
     Clock.Advance(600);
     EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 cannot be dropped here" });
+    // The keys stop at the window's edge, at client x 3, and carry it back
+    // from there.
     Press(Qt::Key_Right, 20, Qt::ShiftModifier);
     Press(Qt::Key_Space);
-    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 dropped at x 141, y 148 on the plan" })
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 dropped at x 155, y 148 on the plan" })
         << "the drop is spoken at once, and what was pending is dropped";
     Clock.Advance(600);
     EXPECT_TRUE(Events.TakeSpoken().empty());

@@ -337,6 +337,39 @@ TEST_F(Drag, ADropMovesTheNozzleByTheMouseDisplacement)
     EXPECT_EQ(Nozzle(7)->Top(), -12);
 }
 
+// A flick, or a busy moment: by the time the press is handled the pointer
+// has gone on, through the moves still waiting behind the press. The nozzle
+// lands where it would have moved with the pointer from where it was
+// pressed, however far the pointer had got meanwhile.
+TEST_F(Drag, AQuickDragLandsWhereThePointerTookTheNozzleFromThePress)
+{
+    struct TCase {
+        const char* What;
+        TPoint Ahead; // where the pointer is when the press is handled
+    };
+    const TCase Cases[] = {
+        { "the first move already made", { 469, 253 } },
+        { "the pointer at the end of its flick", { 600, 286 } },
+        { "the pointer already outside the window", { 1400, 40 } },
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TNozzle* N = Nozzle(6);
+        N->SetBounds(326, 208, 24, 24);
+        const TPoint Grab { 338, 220 };
+        QCursor::setPos(Global(C.Ahead));
+        QCoreApplication::processEvents();
+        Last = Grab;
+        Held = Qt::LeftButton;
+        Send(QEvent::MouseButtonPress, Qt::LeftButton);
+        EXPECT_EQ(Form->DragOffset(), (TPoint { 12, 12 }));
+        for (TPoint P : { TPoint { 469, 253 }, TPoint { 600, 286 }, TPoint { 281, 258 } })
+            MoveTo(P);
+        Release();
+        EXPECT_EQ(N->BoundsRect(), Bounds(269, 246, 24, 24));
+    }
+}
+
 TEST_F(Drag, ShortDragsWalkANozzleOffThePictureAndPastTheWindowsEdge)
 {
     // Each drag drops on the nozzle itself, 18 pixels left of the grab.
@@ -895,6 +928,81 @@ TEST_F(KeyDrag, ThePlanShowsWhereTheNozzleWouldLandAndWhetherItWouldBeTaken)
     for (int Y = Place.Top - 3; Y < Place.Bottom + 3; ++Y)
         for (int X = Place.Left - 3; X < Place.Right + 3; ++X)
             ASSERT_EQ(PixelAt(Shot, X, Y), PixelAt(Before, X, Y)) << "nothing is left at " << X << "," << Y;
+}
+
+// The window here is smaller than the layout and scrolls.
+TEST_F(KeyDrag, WhereTheKeysCarryANozzleStaysInTheWindowAndInSight)
+{
+    const QWidget* Client = ClientWidgetOf(Form);
+    ASSERT_LT(Form->ClientWidth(), Client->width()) << "the window scrolls";
+    struct TCase {
+        const char* What;
+        Qt::Key Key;
+        std::function<bool(const TRect&)> AtEdge;
+    };
+    const TCase Cases[] = {
+        { "left", Qt::Key_Left, [](const TRect& R) { return R.Left == FocusRingWidth; } },
+        { "up", Qt::Key_Up, [](const TRect& R) { return R.Top == FocusRingWidth; } },
+        { "right, past the text box", Qt::Key_Right,
+          [&](const TRect& R) { return R.Right == Client->width() - FocusRingWidth; } },
+        { "down", Qt::Key_Down, [&](const TRect& R) { return R.Bottom == Client->height() - FocusRingWidth; } },
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Nozzle(7)->SetFocus();
+        Key(Qt::Key_Space);
+        TRect Place;
+        bool Accepted = false;
+        for (int I = 0; I < 150; ++I) {
+            Key(C.Key, Qt::ShiftModifier);
+            ASSERT_TRUE(Manager().KeyDragPlace(Form, Place, Accepted));
+            const TPoint Origin = Form->ScrollOrigin();
+            ASSERT_GE(Place.Left - FocusRingWidth, Origin.X) << "in sight after " << I + 1 << " presses";
+            ASSERT_GE(Place.Top - FocusRingWidth, Origin.Y);
+            ASSERT_LE(Place.Right + FocusRingWidth, Origin.X + Form->ClientWidth());
+            ASSERT_LE(Place.Bottom + FocusRingWidth, Origin.Y + Form->ClientHeight());
+        }
+        EXPECT_TRUE(C.AtEdge(Place)) << Place.Left << "," << Place.Top << " " << Place.Right << "," << Place.Bottom;
+        EXPECT_EQ(Place.Right - Place.Left, 24);
+        EXPECT_EQ(Place.Bottom - Place.Top, 24);
+        // The opposite way it moves again at once.
+        const TRect AtEdge = Place;
+        Key(C.Key == Qt::Key_Left ? Qt::Key_Right : C.Key == Qt::Key_Right ? Qt::Key_Left
+                : C.Key == Qt::Key_Up                                    ? Qt::Key_Down
+                                                                         : Qt::Key_Up);
+        ASSERT_TRUE(Manager().KeyDragPlace(Form, Place, Accepted));
+        EXPECT_EQ(std::abs(Place.Left - AtEdge.Left) + std::abs(Place.Top - AtEdge.Top), 1);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(Nozzle(7)->BoundsRect(), Bounds(396, 266, 24, 24));
+    }
+}
+
+TEST_F(KeyDrag, WhereANozzleWouldLandShowsAboveTheTextBoxBrokenThere)
+{
+    Nozzle(2)->SetFocus();
+    const QImage Before = Grab(*Form);
+    Key(Qt::Key_Space);
+    Keys(Qt::Key_Right, 30, Qt::ShiftModifier);
+    // Nozzle 2 from 424,128 to 724,128, over the text box.
+    TRect Place;
+    bool Accepted = true;
+    ASSERT_TRUE(Manager().KeyDragPlace(Form, Place, Accepted));
+    ASSERT_EQ(Place, Bounds(724, 128, 24, 24));
+    EXPECT_FALSE(Accepted);
+    ASSERT_TRUE(Form->Memo1->BoundsRect().Left < Place.Left && Place.Right < Form->Memo1->BoundsRect().Right);
+    ASSERT_EQ(Form->ScrollOrigin(), (TPoint { 0, 0 }));
+    QImage Shot = Grab(*Form);
+    // Broken along the top: white, then black from 2 pixels in.
+    EXPECT_EQ(PixelAt(Shot, Place.Left + 1, Place.Top - 2), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(Shot, Place.Left + 3, Place.Top - 2), 0x000000u);
+    EXPECT_NE(PixelAt(Before, Place.Left + 3, Place.Top - 2), 0x000000u) << "the text box's own pixel";
+    EXPECT_EQ(PixelAt(Shot, Place.Left - 3, Place.Top + 12), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(Shot, Place.Left + 12, Place.Top + 12), PixelAt(Before, Place.Left + 12, Place.Top + 12))
+        << "the text box shows through inside the ring";
+    Key(Qt::Key_Escape);
+    Shot = Grab(*Form);
+    EXPECT_EQ(PixelAt(Shot, Place.Left + 3, Place.Top - 2), PixelAt(Before, Place.Left + 3, Place.Top - 2))
+        << "gone with the move";
 }
 
 TEST_F(KeyDrag, AHeldSpacePicksUpOnceAndDropsNothing)

@@ -27,9 +27,12 @@ fi
 
 Here="$(dirname "${BASH_SOURCE[0]}")"
 source "$Here/lib.sh"
+# Orca's speech takes as long as a person's voice, so the cases hear what a
+# listener hears, and when.
+OrcaVoice=standin
 source "$Here/orca_lib.sh"
 
-Cases=(start tab_to_stop mouse_review run deactivated drop cancelled_drag overlap tab_round key_move focused_switch)
+Cases=(start tab_to_stop mouse_review focused_switch run deactivated drop cancelled_drag overlap tab_round key_move)
 Pending=()
 
 # What Orca says, as extended regular expressions over one utterance.
@@ -40,11 +43,17 @@ StopSpeech='^Stop push button'
 Nozzle1Speech='Nozzle 1\b'
 Nozzle2Speech='Nozzle 2\b'
 PictureSpeech='Fountain plan'
-# The first cycles of a run, one utterance each, as the program's fixed
-# sequence switches its nozzles, and any one cycle.
-RunSpeech=('Nozzle 1 firing, average 1\.00' 'Nozzle 1 idle, average 0\.50'
-    'Nozzle 9 firing, average 0\.67' 'Nozzle 3 firing, average 1\.00')
+# Any one cycle.
 CycleSpeech='Nozzle [0-9]+ (firing|idle), average [0-9]'
+# What Orca begins to say of a run is about one of its last three cycles: it
+# begins within three seconds of the switch.
+CycleLagSeconds=3
+# Say-all in the text box from its top, during a run: its first three lines
+# are 20 words, heard within 12 seconds.
+SayAllWords=20
+SayAllSeconds=12
+Rest1Speech='Nozzle 1 at x 168, y 128 on the plan'
+Cancel1Speech='Drag of nozzle 1 cancelled'
 # Nozzle 1, grabbed at its centre and dropped with its centre on client
 # point 120,450: its top left corner stands at 60,430 on the plan, whose own
 # top left corner is at client point 48,8.
@@ -69,9 +78,10 @@ MovedRestSpeech='Nozzle 2 at x 379, y 130 on the plan'
 KeyDropSpeech='Nozzle 2 dropped at x 379, y 130 on the plan'
 KeyCancelSpeech='Drag of nozzle 2 cancelled'
 FocusedSwitchSpeech='Nozzle 1 (firing|idle), average [0-9]'
-# A switch comes a second after the one before; the rest is room for a
-# loaded machine.
-CycleSeconds=3
+# A switch comes a second after the one before, and is spoken once what was
+# spoken before can have been heard, three seconds at most after a run's
+# last; the rest is room for a loaded machine.
+CycleSeconds=5
 
 OX=0
 OY=0
@@ -152,15 +162,61 @@ case_mouse_review() {
     orca_wait_spoken "$PictureSpeech"
 }
 
-# A run started with a click leaves the focus on Start; each cycle is still
-# spoken, in order.
+# cycles_spoken N: Orca has spoken N cycles since the mark.
+cycles_spoken() {
+    (($(orca_spoken | grep -cE "$CycleSpeech") >= $1))
+}
+
+# Each cycle Orca spoke since the mark began to be heard within
+# CycleLagSeconds of Orca speaking it, however many cycles went before.
+check_cycles_heard_in_time() {
+    local At Said Begun
+    while IFS=$'\t' read -r At Said; do
+        [[ "$Said" =~ ($CycleSpeech[0-9.,]*) ]] || continue
+        Begun="$(awk -v At="$At" -v Said="${BASH_REMATCH[1]}" '
+            $1 == "BEGIN" && $2 >= At - 0.5 && index($0, Said) { print $2; exit }' "$OrcaHeard")"
+        [[ -n "$Begun" ]] || Begun="$EPOCHREALTIME"
+        awk -v A="$At" -v B="$Begun" -v L="$CycleLagSeconds" 'BEGIN { exit !(B - A < L) }' \
+            || orca_missed "'$Said', spoken at $At, was heard only from $Begun; heard: $(cut -d' ' -f1-2,4- "$OrcaHeard" | tail -n 12 | paste -sd '|')"
+    done < <(orca_spoken_at)
+}
+
+# A run started with a click leaves the focus on Start. A switch is spoken
+# once the listener can have heard what was spoken before, the newest each
+# time: Orca never falls behind. Say-all in the text box goes on
+# during the run, and a keyboard move during it is heard where it rests.
 case_run() {
-    local Speech
+    local From
     orca_mark
     click_start
-    for Speech in "${RunSpeech[@]}"; do
-        orca_wait_spoken "$Speech" "$CycleSeconds"
-    done
+    orca_wait_spoken "$CycleSpeech" "$CycleSeconds"
+    e2e_poll 10 cycles_spoken 2 || orca_missed "Orca spoke no second cycle in 10 s: $(orca_spoken | paste -sd '|')"
+    check_cycles_heard_in_time
+    # Say-all from the top of the text box.
+    orca_mark
+    xdotool key Tab Tab
+    orca_wait_spoken "$TextBoxSpeech"
+    xdotool key ctrl+Home
+    sleep 0.3
+    From="$EPOCHREALTIME"
+    xdotool key KP_Add
+    sleep "$SayAllSeconds"
+    local Words
+    Words="$(orca_heard "$From" "$(awk -v F="$From" -v S="$SayAllSeconds" 'BEGIN { printf "%.6f", F + S }')" \
+        | awk -F '\t' '$3 !~ /^ *(notification|Nozzle [0-9]+ (firing|idle))/' | wc -l)"
+    ((Words >= SayAllWords)) \
+        || orca_missed "say-all read $Words words of the text box in $SayAllSeconds s; heard: $(orca_heard "$From" | cut -f2 | paste -sd ' ')"
+    e2e_log "run: say-all read $Words words in $SayAllSeconds s"
+    # A keyboard move's resting place, which no cycle cancels.
+    orca_mark
+    xdotool key Tab
+    orca_wait_spoken "$FocusNozzle1Speech"
+    orca_mark
+    xdotool key space
+    orca_wait_spoken "$Rest1Speech" "$CycleSeconds"
+    orca_mark
+    xdotool key Escape
+    orca_wait_spoken "$Cancel1Speech"
     stop_run
 }
 
@@ -272,10 +328,20 @@ case_key_move() {
     orca_mark
     xdotool key space Right Escape
     orca_wait_spoken "$KeyCancelSpeech"
+    # A click on another nozzle ends a move too, and says so; the click
+    # itself moves nothing and is no drop.
+    orca_mark
+    xdotool key space
+    orca_wait_spoken "$PickUpSpeech"
+    xdotool key Right
+    click_on "$Nozzle1X" "$Nozzle1Y"
+    orca_wait_spoken "$KeyCancelSpeech"
+    orca_expect_silent 'dropped' 1
 }
 
-# The focus on nozzle 1 while a run switches it, as its first cycle does
-# on a fresh program and after the cases before: the switch is heard.
+# The focus on nozzle 1 while a run switches it, as the first cycle of a
+# fresh program does: the switch is heard, though the cycle before it (none
+# here) would keep a switch elsewhere waiting.
 case_focused_switch() {
     orca_mark
     click_start

@@ -2,6 +2,10 @@
 # runs it, on the script's own X server and session bus, speaking into a
 # speech server of its own whose output goes nowhere. What Orca says is read
 # back from its debug log, one "SPEECH OUTPUT: '...'" line an utterance.
+# With OrcaVoice=standin the speech server speaks through a stand-in that
+# takes as long as a person's voice (speech_standin.sh) and logs what a
+# listener has heard, and when, in OrcaHeard; with the default, dummy, every
+# utterance is taken at once.
 # The script runs under dbus-run-session; orca_private_home comes first,
 # then e2e_start_x, the bus and orca_start. The debug log is not named .log,
 # so a failure does not dump its tail of events: the failure names what
@@ -34,6 +38,15 @@
 #   orca_rest_pointer X Y               moves the pointer to the screen point
 #                                       and rests it there until Orca's mouse
 #                                       review has handled it
+#   orca_spoken_at [MARK]               prints what was spoken since MARK, an
+#                                       utterance a line, each after the time
+#                                       Orca spoke it (seconds since the
+#                                       epoch) and a tab; needs the debug log
+#   orca_heard FROM [TO]                with the stand-in: prints the words
+#                                       heard from time FROM to TO (seconds
+#                                       since the epoch), one a line after
+#                                       the time it was heard and the piece
+#                                       of speech it belongs to
 #
 # Orca runs once per user: it refuses to start beside another, and one
 # started with --replace kills every other Orca of the user, a real user's
@@ -42,6 +55,8 @@
 OrcaDir="$E2E_TMP/orca"
 OrcaLog="$E2E_TMP/orca-debug.txt"
 OrcaDebug="${OrcaDebug:-1}"
+OrcaVoice="${OrcaVoice:-dummy}"
+OrcaHeard="$E2E_TMP/heard.txt"
 OrcaPid=""
 OrcaBusPid=""
 OrcaSpeechPid=""
@@ -67,6 +82,7 @@ orca_private_home() {
     # desktop's switches for it in GSettings; kept in memory, they never
     # reach a dconf database.
     export GSETTINGS_BACKEND=memory
+    export TZ=UTC
 }
 
 orca_stop_all() {
@@ -88,11 +104,23 @@ orca_start_a11y_bus() {
 orca_start_speech() {
     local Conf="$XDG_CONFIG_HOME/speech-dispatcher" Socket="$XDG_RUNTIME_DIR/speechd.sock"
     mkdir -p "$Conf" "$E2E_TMP/speechd"
-    cat >"$Conf/speechd.conf" <<'CONF'
+    mkdir -p "$Conf/modules"
+    # The stand-in takes each utterance whole, as long as it is, and is
+    # killed when Orca stops speech.
+    cat >"$Conf/modules/standin.conf" <<CONF
+GenericExecuteSynth "printf %s \\'\$DATA\\' | $(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/speech_standin.sh $OrcaHeard"
+GenericMaxChunkLength 10000
+GenericDelimiters "\n"
+AddVoice "en" "MALE1" "standin"
+DefaultVoice "standin"
+CONF
+    : >"$OrcaHeard"
+    cat >"$Conf/speechd.conf" <<CONF
 CommunicationMethod "unix_socket"
 LogLevel 3
 AddModule "dummy" "sd_dummy" ""
-DefaultModule dummy
+AddModule "standin" "sd_generic" "standin.conf"
+DefaultModule $OrcaVoice
 DefaultLanguage "en"
 AudioOutputMethod "libao"
 CONF
@@ -184,15 +212,40 @@ orca_start() {
         (($(e2e_now_ms) < Deadline)) || e2e_fail "Orca did not start within $E2E_TIMEOUT s"
         sleep 0.05
     done
-    e2e_log "Orca $OrcaPid speaks into the dummy speech module"
+    e2e_log "Orca $OrcaPid speaks into the $OrcaVoice speech module"
 }
 
 # The utterances in the log from line MARK on. The log may hold a line that
 # is still being written; only whole lines count.
+# Orca logs an utterance with the voice it is spoken in: a dictionary, or a
+# list of them where the utterance has parts in several voices (as flat
+# review's lines have).
+OrcaSpokenLine="^([0-9:.]+ - )?SPEECH OUTPUT: '(.*)'( voice=[a-z]+)? ?(\[?\{.*\}\]?)?$"
+
 orca_spoken() {
     local Mark="${1:-$OrcaMark}"
-    tail -n "+$((Mark + 1))" "$OrcaLog" 2>/dev/null \
-        | sed -nE "s/^([0-9:.]+ - )?SPEECH OUTPUT: '(.*)'( voice=[a-z]+)? ?(\{.*\})?$/\2/p"
+    tail -n "+$((Mark + 1))" "$OrcaLog" 2>/dev/null | sed -nE "s/$OrcaSpokenLine/\2/p"
+}
+
+orca_spoken_at() {
+    local Mark="${1:-$OrcaMark}"
+    # The debug log's times are of the day, which orca_private_home makes a
+    # day in UTC.
+    tail -n "+$((Mark + 1))" "$OrcaLog" 2>/dev/null | sed -nE "s/$OrcaSpokenLine/\1\t\2/p" \
+        | awk -F '\t' -v Now="$(date +%s)" '
+            {
+                split($1, T, ":")
+                At = Now - Now % 86400 + T[1] * 3600 + T[2] * 60 + T[3]
+                if (At > Now + 60)
+                    At -= 86400
+                printf "%.3f\t%s\n", At, $2
+            }'
+}
+
+orca_heard() {
+    awk -v From="$1" -v To="${2:-9999999999}" '
+        $1 == "BEGIN" { Piece[$3] = substr($0, index($0, $4)) }
+        $1 == "WORD" && $2 >= From && $2 <= To { printf "%s\t%s\t%s\n", $2, $4, Piece[$3] }' "$OrcaHeard"
 }
 
 orca_mark() {

@@ -16,6 +16,7 @@ set -euo pipefail
 Here="$(dirname "${BASH_SOURCE[0]}")"
 source "$Here/lib.sh"
 source "$Here/keys_lib.sh"
+source "$Here/wine_lib.sh"
 
 # Without a Windows build there is nothing to check (status 77, which ctest
 # counts as skipped); scripts/test.sh makes one first.
@@ -36,22 +37,6 @@ LabelWidth=160
 LabelHeight=13
 States=(tttttttttt bttttttttt tttttttttt ttttttttbt ttbtttttbt)
 Labels=("Avg. Nbr On: 0.00" "Avg. Nbr. On:  1.00" "Avg. Nbr. On:  0.50" "Avg. Nbr. On:  0.67" "Avg. Nbr. On:  1.00")
-
-# The prefix is made with the display set, and its wineserver let go before
-# the program starts: a desktop process left from a prefix made without a
-# display would keep the program off this X server.
-wine_prefix() {
-    export WINEPREFIX="$E2E_TMP/prefix" WINEDEBUG=-all WINEARCH=win64
-    # No download prompts for .NET and the HTML engine, which nothing uses.
-    export WINEDLLOVERRIDES="mscoree,mshtml="
-    wineboot -i >"$E2E_TMP/wineboot.log" 2>&1 || e2e_fail "wineboot could not make a prefix"
-    wineserver -w
-    E2E_CLEANUPS+=(wine_stop)
-}
-
-wine_stop() {
-    wineserver -k 2>/dev/null || true
-}
 
 # wine_start EXE: the program, its output in $E2E_APP_OUT and $E2E_APP_ERR;
 # the stub opener first on the path that Wine's shell hands addresses to.
@@ -256,6 +241,13 @@ message_box_shown() {
     xdotool search --onlyvisible --name '^Jettora$' >/dev/null 2>&1
 }
 
+box_closed() {
+    e2e_exited "$E2E_APP_PID" && return 0
+    xdotool search --onlyvisible --name '^Jettora$' windowactivate key Return >/dev/null 2>&1 || true
+    sleep 0.3
+    e2e_exited "$E2E_APP_PID"
+}
+
 # Without its platform plugin Qt cannot start: the one line is shown in a
 # message box, and the program ends with status 1 once it is closed.
 failed_start() {
@@ -264,7 +256,9 @@ failed_start() {
     rm -r "$Broken/platforms"
     wine_start "$Broken/jettora.exe"
     e2e_poll "$E2E_TIMEOUT" message_box_shown || e2e_fail "a start-up without the platform plugin showed no message box"
-    xdotool search --onlyvisible --name '^Jettora$' windowactivate --sync key Return
+    # Enter closes the box once it has the keyboard, which a loaded machine
+    # can take a moment to give it.
+    e2e_poll 10 box_closed || e2e_fail "Enter did not close the message box"
     e2e_wait_app_exit 10
     ((E2E_APP_STATUS == 1)) || e2e_fail "a start-up that failed exited with status $E2E_APP_STATUS"
     grep -q '^jettora: cannot load the Qt platform plugin "windows"' "$E2E_APP_ERR" \

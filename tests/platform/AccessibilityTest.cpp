@@ -327,12 +327,23 @@ TEST_F(AccessibleSurface, AnAnnouncementIsANotificationOfTheWindowShownWithTheTe
     EXPECT_FALSE(Note->state().invisible);
     EXPECT_TRUE(Note->rect().isEmpty()) << "the pointer never finds it";
 
-    // Each announcement is news, the same words again too, through the same
-    // object.
+    // Each announcement is news, the same words again too, each through an
+    // object of its own that keeps its words until a screen reader has had
+    // time to read them, however fast the next comes; the window lists the
+    // newest.
     Form.Announce("Water on");
     Form.Announce("Water off");
     EXPECT_EQ(Events.TakeSpoken(), (std::vector<QString> { "Water on", "Water off" }));
-    EXPECT_EQ(Surface()->child(Before), Note);
+    EXPECT_EQ(Note->text(QAccessible::Name), "Water on");
+    QAccessibleInterface* Newest = Surface()->child(Before);
+    EXPECT_NE(Newest, Note);
+    EXPECT_EQ(Newest->text(QAccessible::Name), "Water off");
+    EXPECT_EQ(Surface()->childCount(), Before + 1);
+    const QAccessible::Id NoteId = QAccessible::uniqueId(Note);
+    for (int I = 0; I < 10; ++I)
+        Form.Announce("Drip");
+    EXPECT_EQ(Events.TakeSpoken().size(), 10u);
+    EXPECT_EQ(QAccessible::accessibleInterface(NoteId), nullptr) << "only the last few are kept";
     EXPECT_EQ(Surface()->childCount(), Before + 1);
 
     Form.Announce("");
@@ -352,7 +363,8 @@ TEST_F(AccessibleSurface, AnAnnouncementIsANotificationOfTheWindowShownWithTheTe
         GoneId = QAccessible::uniqueId(GoneSurface->child(GoneSurface->childCount() - 1));
     }
     EXPECT_EQ(QAccessible::accessibleInterface(GoneId), nullptr);
-    EXPECT_EQ(QAccessible::accessibleInterface(QAccessible::uniqueId(Note)), Note);
+    QAccessibleInterface* Last = Surface()->child(Before);
+    EXPECT_EQ(QAccessible::accessibleInterface(QAccessible::uniqueId(Last)), Last) << "another window's stay";
 }
 
 TEST_F(AccessibleSurface, AWindowThatIsNotActiveAnnouncesNothing)

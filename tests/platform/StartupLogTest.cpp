@@ -121,3 +121,52 @@ TEST(StartupLog, AScaleFactorTheWindowCannotTakeIsNamedInTheFailureLine)
         EXPECT_EQ(TStartupLog::ScaleFactorFault(C.Name, C.Value), Expected) << C.Name << "=" << C.Value;
     }
 }
+
+// Factors that Qt takes one by one can still be out of range multiplied
+// together, for every screen or for the screen Qt settled on with its density.
+TEST(StartupLog, ScaleFactorsAreJudgedByTheirProduct)
+{
+    const std::string Bounds = ", and a scale factor is a number from 0.001 to 1000000";
+    struct {
+        const char* All;
+        const char* Screens;
+        const char* Product; // null where the window can be scaled
+    } Cases[] = {
+        { "1000000", "1000000", "1e+12" },
+        { "0.001", "0.5", "0.0005" },
+        { "2", "HDMI-1=1;eDP-1=1000000", "2e+06" },
+        { "1000", "1000", nullptr },
+        { "0.1", "0.01", nullptr },
+        { "1000000", "", nullptr },
+        { nullptr, "1000000", nullptr },
+        { "1000000", "1;", nullptr },
+    };
+    for (const auto& C : Cases) {
+        const std::string Expected = C.Product ? std::string("jettora: cannot scale the window by QT_SCALE_FACTOR=")
+                + C.All + " and QT_SCREEN_SCALE_FACTORS=" + C.Screens + ": together they scale it by " + C.Product
+                + Bounds
+                                               : "";
+        EXPECT_EQ(TStartupLog::ScaleProductFault(C.All, C.Screens), Expected) << (C.All ? C.All : "-") << " " << C.Screens;
+    }
+    EXPECT_EQ(TStartupLog::ScreenScaleFault("HDMI-1", 3e6, "QT_SCALE_FACTOR=1000000"),
+        "jettora: cannot scale the window by QT_SCALE_FACTOR=1000000: with the density of the screen HDMI-1 Qt would "
+        "scale it by 3e+06"
+            + Bounds);
+    EXPECT_EQ(TStartupLog::ScreenScaleFault("HDMI-1", 2e6, ""), "jettora: cannot scale the window: with the density of "
+                                                                "the screen HDMI-1 Qt would scale it by 2e+06"
+            + Bounds);
+    EXPECT_EQ(TStartupLog::ScreenScaleFault("HDMI-1", 3, "QT_SCALE_FACTOR=1.5"), "");
+}
+
+// Qt ends the process right after it warns that the display went away; while
+// it starts, that is a display that could not be had.
+TEST(StartupLog, ADisplayLostWhileQtStartsIsOneLineThatNamesIt)
+{
+    const std::string Session = "; Jettora needs a graphical session";
+    EXPECT_EQ(TStartupLog::LostLine("The Wayland connection broke. Did the Wayland compositor die?", "/run/w"),
+        "jettora: cannot open the Wayland display /run/w: the compositor hung up" + Session);
+    EXPECT_EQ(TStartupLog::LostLine("The Wayland connection experienced a fatal error: Socket operation on non-socket",
+                  "handed over in WAYLAND_SOCKET=9"),
+        "jettora: cannot open the Wayland display handed over in WAYLAND_SOCKET=9: Socket operation on non-socket"
+            + Session);
+}

@@ -15,7 +15,7 @@ public:
     void Arm(TTimer* Timer, int Interval) override { Armed_[Timer] = { Now_ + Interval, Interval }; }
     void Disarm(TTimer* Timer) override { Armed_.erase(Timer); }
 
-    std::int64_t Now() const { return Now_; }
+    std::int64_t Now() const override { return Now_; }
     bool IsArmed(TTimer* Timer) const { return Armed_.count(Timer) != 0; }
     // Milliseconds until Timer fires; -1 when it is not armed.
     std::int64_t DueIn(TTimer* Timer) const

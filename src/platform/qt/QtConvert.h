@@ -81,6 +81,7 @@ inline TKeyCode ToKeyCode(int QtKey)
     case Qt::Key_Up: return vkUp;
     case Qt::Key_Right: return vkRight;
     case Qt::Key_Down: return vkDown;
+    case Qt::Key_F2: return vkF2;
     default: return vkNone;
     }
 }

@@ -1,5 +1,6 @@
 #include "Surface.h"
 
+#include "../Controls.h"
 #include "Painter.h"
 #include "QtConvert.h"
 
@@ -37,6 +38,45 @@ void TGraphicsStop::keyPressEvent(QKeyEvent* Event)
         QWidget::keyPressEvent(Event);
 }
 
+// Lies above the surface's child widgets, a text box too, so that where a
+// drag from the keyboard would land shows wherever the keys carry it; it lets
+// the mouse through and paints only the ring.
+class TCarriedPlace : public QWidget {
+public:
+    explicit TCarriedPlace(TSurface* Surface) : QWidget(Surface), Surface_(Surface)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        TPainter Painter(this);
+        Painter.translate(-pos());
+        Surface_->Client_->PaintCarried(Painter);
+    }
+
+private:
+    TSurface* Surface_;
+};
+
+void TSurface::ShowCarried(const TRect& Area)
+{
+    if (!Carried_)
+        Carried_ = new TCarriedPlace(this);
+    Carried_->setGeometry(ToQRect(Area));
+    Carried_->raise();
+    Carried_->show();
+    Carried_->update();
+}
+
+void TSurface::HideCarried()
+{
+    if (Carried_)
+        Carried_->hide();
+}
+
 TGraphicsStop* TSurface::GraphicsStop()
 {
     if (!GraphicsStop_) {
@@ -72,16 +112,19 @@ void TSurface::paintEvent(QPaintEvent* Event)
 
 void TSurface::mousePressEvent(QMouseEvent* Event)
 {
+    TMouse::TEventPoint Pressed(FromQPoint(Event->globalPosition().toPoint()));
     Client_->SurfaceMouseDown(Event->button() == Qt::LeftButton, FromQPoint(Event->position().toPoint()));
 }
 
 void TSurface::mouseDoubleClickEvent(QMouseEvent* Event)
 {
+    TMouse::TEventPoint Pressed(FromQPoint(Event->globalPosition().toPoint()));
     Client_->SurfaceMouseDown(Event->button() == Qt::LeftButton, FromQPoint(Event->position().toPoint()));
 }
 
 void TSurface::mouseMoveEvent(QMouseEvent* Event)
 {
+    TMouse::TEventPoint Moved(FromQPoint(Event->globalPosition().toPoint()));
     Client_->SurfaceMouseMove(ToShiftState(Event->modifiers(), Event->buttons()), FromQPoint(Event->position().toPoint()));
 }
 

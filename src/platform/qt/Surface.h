@@ -40,6 +40,12 @@ public:
     // for all of them, made when first asked for.
     TGraphicsStop* GraphicsStop();
     bool HasGraphicsStop() const { return GraphicsStop_ != nullptr; }
+    // Where a drag from the keyboard would land a graphic control: shown over
+    // Area above every child widget, painted by the client, or hidden.
+    void ShowCarried(const TRect& Area);
+    void HideCarried();
+    // The widget that shows it, which is no control of its own.
+    bool IsCarried(const QObject* Object) const { return Object && Object == Carried_; }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -50,6 +56,8 @@ protected:
 
 private:
     friend class TGraphicsStop;
+    friend class TCarriedPlace;
     TSurfaceClient* Client_;
     TGraphicsStop* GraphicsStop_ = nullptr;
+    QWidget* Carried_ = nullptr;
 };
