@@ -3,6 +3,7 @@
 // each run several times, in turns with its reference, and the median kept.
 #include "ProgramWindow.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,7 +74,8 @@ TFigures RunChild(const std::string& Program, const std::vector<std::string>& Ar
         Output.append(Buffer, static_cast<size_t>(N));
     close(Pipe[0]);
     int Status = 0;
-    waitpid(Pid, &Status, 0);
+    rusage Usage {};
+    wait4(Pid, &Status, 0, &Usage);
     if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
         throw std::runtime_error(Program + " " + (Args.empty() ? "" : Args.back()) + " failed");
 
@@ -82,6 +84,9 @@ TFigures RunChild(const std::string& Program, const std::vector<std::string>& Ar
     for (std::string Pair; In >> Pair;)
         if (auto Eq = Pair.find('='); Eq != std::string::npos)
             Figures[Pair.substr(0, Eq)] = std::stod(Pair.substr(Eq + 1));
+    // The child's peak resident memory as the kernel saw it, for children
+    // that cannot tell it themselves (a Windows program under Wine).
+    Figures["child_maxrss_kb"] = static_cast<double>(Usage.ru_maxrss);
     return Figures;
 }
 
@@ -337,6 +342,43 @@ int RunWaylandSuite(int Runs)
     return 0;
 }
 
+// The program built for Windows against a bare Qt window built the same
+// way, both under Wine on this X server, from the folder Dir that holds
+// them with Qt's libraries. Wine is not Windows, so only the ratios count.
+int RunWindowsSuite(int Runs, const std::string& Dir)
+{
+    std::printf("\nJettora benchmarks under Wine: %d runs of each window, medians; ratios only\n", Runs);
+    std::fflush(stdout);
+    struct TSeries {
+        std::vector<std::string> Args;
+        std::vector<double> Paint, Mem;
+        void Run()
+        {
+            TFigures F = RunChild("/usr/bin/wine", Args, {}, true);
+            Paint.push_back(F["paint_ms"]);
+            Mem.push_back(F["child_maxrss_kb"] / 1024);
+        }
+    };
+    TSeries Ours { { Dir + "/jettora_bench.exe", "--child", "startup" }, {}, {} };
+    TSeries Bare { { Dir + "/jettora_bench_bare.exe" }, {}, {} };
+    // A run of each first, for the page cache; then in turns.
+    for (TSeries* S : { &Ours, &Bare }) {
+        S->Run();
+        S->Paint.clear();
+        S->Mem.clear();
+    }
+    for (int I = 0; I < Runs; ++I) {
+        (I % 2 ? Bare : Ours).Run();
+        (I % 2 ? Ours : Bare).Run();
+    }
+    auto Row = [](const char* What, const std::vector<double>& A, const std::vector<double>& B) {
+        const double Ratio = Median(B) > 0 ? Median(A) / Median(B) : INFINITY;
+        return TRow { What, "", "bare Qt window", Printf("%.2fx", Ratio), "", true, false };
+    };
+    PrintTable({ Row("first complete paint", Ours.Paint, Bare.Paint), Row("peak resident memory", Ours.Mem, Bare.Mem) });
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -357,6 +399,7 @@ int main(int argc, char** argv)
     int Runs = 11;
     bool Wayland = false;
     std::string OrcaScript;
+    std::string WindowsDir;
     for (int I = 1; I < argc; ++I) {
         if (std::strcmp(argv[I], "--runs") == 0 && I + 1 < argc)
             Runs = std::max(1, std::atoi(argv[++I]));
@@ -364,8 +407,12 @@ int main(int argc, char** argv)
             Wayland = true;
         else if (std::strcmp(argv[I], "--orca") == 0 && I + 1 < argc)
             OrcaScript = argv[++I];
+        else if (std::strcmp(argv[I], "--windows") == 0 && I + 1 < argc)
+            WindowsDir = argv[++I];
     }
     try {
+        if (!WindowsDir.empty())
+            return RunWindowsSuite(Runs, WindowsDir);
         return Wayland ? RunWaylandSuite(Runs) : RunSuite(Runs, OrcaScript);
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "jettora_bench: %s\n", Error.what());

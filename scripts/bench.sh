@@ -3,8 +3,10 @@
 # references, side by side in one run, on an X server of its own: first
 # paint, memory, a firing cycle's repaint, the picture's decode, and CPU
 # while idle, while firing, and while firing with the screen reader Orca
-# listening to each cycle; then first paint and memory once more on a
-# headless sway of its own. Takes about two minutes; prints two tables.
+# listening to each cycle; the Windows program's first paint and memory
+# under Wine against a bare Qt window built for Windows the same way; then
+# first paint and memory once more on a headless sway of its own. Takes
+# about three minutes; prints three tables.
 # Extra arguments go to the benchmark (--runs N: startups of each window).
 set -euo pipefail
 
@@ -61,6 +63,25 @@ Runtime="$E2E_TMP/runtime"
 mkdir -p -m 0700 "$Runtime"
 env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$Runtime" \
     "$Build/bench/jettora_bench" --orca "$Root/scripts/bench.sh" "$@"
+
+# The Windows program's start-up under Wine on the same X server, against a
+# bare Qt window built the same way; the Windows build's Qt comes from the
+# cache scripts/windows.sh fills.
+windows_table() {
+    source "$Root/scripts/windows.sh"
+    "$Root/scripts/setup.sh" windows
+    win_dependencies
+    local WinBench="$Root/build-win/bench" Run="$Root/build-win/bench/run"
+    win_configure "$WinBench" -DJETTORA_BENCH=ON -DJETTORA_TESTS=OFF
+    cmake --build "$WinBench" -j"$(nproc)" --target jettora_bench jettora_bench_bare >/dev/null
+    rm -rf "$Run"
+    win_runtime "$Run"
+    cp "$WinBench/bench/jettora_bench.exe" "$WinBench/bench/jettora_bench_bare.exe" "$Run/"
+    source "$Root/tests/e2e/wine_lib.sh"
+    wine_prefix
+    env -u QT_QPA_PLATFORM -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 "$Build/bench/jettora_bench" --windows "$Run" "$@"
+}
+windows_table "$@"
 
 # The same start-up on Wayland, with the compositor the end-to-end checks use.
 source "$Root/tests/e2e/sway.sh"
