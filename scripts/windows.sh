@@ -88,32 +88,35 @@ win_fetch_source() {
     echo "$Folder"
 }
 
-win_build_jpeg() {
-    [[ -f "$WinJpeg/.built" ]] && return
-    local Source
-    Source="$(win_fetch_source "$JpegSource")"
-    win_say "building libjpeg-turbo for Windows into $WinJpeg (once)"
-    rm -rf "$WinJpeg" "$WinJpeg.build"
+# win_cmake_package PREFIX SOURCE=VERSION NAME HOW_LONG [CMAKE_ARGS...]:
+# builds a CMake project of Debian's sources for Windows and installs it
+# into PREFIX, once.
+win_cmake_package() {
+    local Prefix="$1" Package="$2" Name="$3" HowLong="$4" Source
+    shift 4
+    [[ -f "$Prefix/.built" ]] && return
+    Source="$(win_fetch_source "$Package")"
+    win_say "building $Name for Windows into $Prefix (once; $HowLong; log in $Prefix.log)"
+    rm -rf "$Prefix" "$Prefix.build"
     mkdir -p "$WinCache/win64"
-    cmake -S "$Source" -B "$WinJpeg.build" -G Ninja -Wno-dev \
+    cmake -S "$Source" -B "$Prefix.build" -G Ninja -Wno-dev \
         -DCMAKE_TOOLCHAIN_FILE="$WinToolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$WinJpeg" \
-        -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON >"$WinJpeg.log" 2>&1 \
-        && cmake --build "$WinJpeg.build" -j"$WinJobs" --target install >>"$WinJpeg.log" 2>&1 \
-        || win_die "libjpeg-turbo did not build; see $WinJpeg.log"
-    rm -rf "$WinJpeg.build"
-    touch "$WinJpeg/.built"
+        -DCMAKE_INSTALL_PREFIX="$Prefix" "$@" >"$Prefix.log" 2>&1 \
+        && cmake --build "$Prefix.build" -j"$WinJobs" >>"$Prefix.log" 2>&1 \
+        && cmake --install "$Prefix.build" >>"$Prefix.log" 2>&1 \
+        || win_die "$Name did not build; see $Prefix.log"
+    rm -rf "$Prefix.build"
+    touch "$Prefix/.built"
+}
+
+win_build_jpeg() {
+    win_cmake_package "$WinJpeg" "$JpegSource" libjpeg-turbo "a few seconds" \
+        -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON
 }
 
 # Core, Gui and Widgets with the windows platform plugin and the
 # windowsvista style; nothing else of qtbase.
 win_build_qt() {
-    [[ -f "$WinQt/.built" ]] && return
-    local Source
-    Source="$(win_fetch_source "$QtSource")"
-    win_say "building Qt for Windows into $WinQt (once; about 25 minutes on two cores, log in $WinQt.log)"
-    rm -rf "$WinQt" "$WinQt.build"
-    mkdir -p "$WinCache/win64"
     local Off Features=()
     # Debian's source drops src/3rdparty/wintab, so no tablet events.
     # pkg-config would find the host's libraries, and the 3rdparty copies
@@ -124,18 +127,11 @@ win_build_qt() {
         Features+=("-DFEATURE_$Off=OFF")
     done
     # OpenGL stays dynamic: turning it off breaks qwindowswindow.cpp in 6.4.2.
-    cmake -S "$Source" -B "$WinQt.build" -G Ninja -Wno-dev \
-        -DCMAKE_TOOLCHAIN_FILE="$WinToolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$WinQt" -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+    win_cmake_package "$WinQt" "$QtSource" Qt "about 25 minutes on two cores" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
         -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-        -DINPUT_opengl=dynamic "${Features[@]}" >"$WinQt.log" 2>&1 \
-        && cmake --build "$WinQt.build" -j"$WinJobs" >>"$WinQt.log" 2>&1 \
-        && cmake --install "$WinQt.build" >>"$WinQt.log" 2>&1 \
-        || win_die "Qt did not build; see $WinQt.log"
-    rm -rf "$WinQt.build"
-    touch "$WinQt/.built"
+        -DINPUT_opengl=dynamic "${Features[@]}"
 }
 
 win_dependencies() {

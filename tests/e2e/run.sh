@@ -10,12 +10,7 @@
 # loaded machine can make a switch look later, never sooner.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-
-# The average label, wide enough for any value it shows.
-LabelWidth=160
-LabelLeft=664
-LabelTop=568
-LabelHeight=13
+source "$(dirname "${BASH_SOURCE[0]}")/label_lib.sh"
 
 # After each switch from the start of the program: which nozzles fire (f)
 # and which are idle (i), and what the label reads.
@@ -93,14 +88,6 @@ open_window() {
     LabelSeen=("$Label")
 }
 
-# click_at CLIENT_X CLIENT_Y: a real pointer click; sets ClickLo and ClickHi
-# around it.
-click_at() {
-    ClickLo="$(e2e_now_ms)"
-    xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
-    ClickHi="$(e2e_now_ms)"
-}
-
 # await_switch N: waits for the nozzles to show state N, the one before being
 # the only other state allowed meanwhile, and bounds its time.
 await_switch() {
@@ -115,25 +102,6 @@ render_labels() {
     e2e_app_env
     printf '%s\n' "${Labels[@]}" | "${E2E_APP_ENV[@]}" "$JETTORA_LABEL_PIXELS" "$(e2e_path labels)" "$LabelWidth" "$LabelHeight" \
         || e2e_fail "cannot render the label's texts"
-}
-
-# label_reads SHOT N: the label in the screenshot SHOT shows the text of
-# Labels[N], pixel for pixel as the layer renders it.
-label_reads() {
-    local Shot Differ
-    Shot="$(e2e_path "$1.ppm")"
-    convert "$Shot" -crop "${LabelWidth}x$LabelHeight+$((X + LabelLeft))+$((Y + LabelTop))" +repage \
-        "$(e2e_path "$1-label.ppm")" || e2e_fail "cannot cut the label out of $1"
-    Differ="$(compare -metric AE "$(e2e_path "$1-label.ppm")" "$(e2e_path "labels/label$2.ppm")" null: 2>&1)" || true
-    [[ "$Differ" == 0 ]]
-}
-
-# label_shown N: a fresh screenshot shows the label reading the text of
-# Labels[N], the nozzles still as switch N left them.
-label_shown() {
-    snap "label$1"
-    [[ "$State" == "${States[$1]}" ]] || e2e_fail "after switch $1 the nozzles moved on to $(describe "$State")"
-    label_reads "label$1" "$1"
 }
 
 # read_label N: once its repaint after switch N is complete, within the

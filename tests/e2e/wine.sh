@@ -17,6 +17,7 @@ Here="$(dirname "${BASH_SOURCE[0]}")"
 source "$Here/lib.sh"
 source "$Here/keys_lib.sh"
 source "$Here/wine_lib.sh"
+source "$Here/label_lib.sh"
 
 # Without a Windows build there is nothing to check (status 77, which ctest
 # counts as skipped); scripts/test.sh makes one first.
@@ -29,12 +30,8 @@ done
 
 SoonestMs=1000
 LatestMs=2000
-# Where the label's text lies, and what it reads before any switch and
-# after each of the first four.
-LabelLeft=664
-LabelTop=568
-LabelWidth=160
-LabelHeight=13
+# The nozzles and what the label reads before any switch and after each of
+# the first four.
 States=(tttttttttt bttttttttt tttttttttt ttttttttbt ttbtttttbt)
 Labels=("Avg. Nbr On: 0.00" "Avg. Nbr. On:  1.00" "Avg. Nbr. On:  0.50" "Avg. Nbr. On:  0.67" "Avg. Nbr. On:  1.00")
 
@@ -155,26 +152,6 @@ render_labels() {
         "$(winepath -w "$(e2e_path labels)")" "$LabelWidth" "$LabelHeight" >"$E2E_TMP/labels.log" 2>&1 \
         || e2e_fail "cannot render the label's texts under Wine"
     rm "$Renderer"
-}
-
-label_reads() {
-    local Differ
-    convert "$(e2e_path "$1.ppm")" -crop "${LabelWidth}x$LabelHeight+$((X + LabelLeft))+$((Y + LabelTop))" +repage \
-        "$(e2e_path "$1-label.ppm")" || e2e_fail "cannot cut the label out of $1"
-    Differ="$(compare -metric AE "$(e2e_path "$1-label.ppm")" "$(e2e_path "labels/label$2.ppm")" null: 2>&1)" || true
-    [[ "$Differ" == 0 ]]
-}
-
-label_shown() {
-    snap "label$1"
-    [[ "$State" == "${States[$1]}" ]] || e2e_fail "after switch $1 the nozzles moved on to $(describe "$State")"
-    label_reads "label$1" "$1"
-}
-
-click_at() {
-    ClickLo="$(e2e_now_ms)"
-    xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
-    ClickHi="$(e2e_now_ms)"
 }
 
 first_four_switches() {
