@@ -131,6 +131,47 @@ void PrintTable(const std::vector<TRow>& Rows)
     std::fflush(stdout);
 }
 
+// One window started again and again as a child process of its own: its
+// figures by name, one value a start.
+struct TSeries {
+    std::string Program;
+    std::vector<std::string> Args;
+    TEnv Env = {};
+    bool Quiet = false;
+    std::map<std::string, std::vector<double>> Figures = {};
+
+    void Run()
+    {
+        for (const auto& [Name, Value] : RunChild(Program, Args, Env, Quiet))
+            Figures[Name].push_back(Value);
+    }
+    double Median(const std::string& Name) const
+    {
+        auto It = Figures.find(Name);
+        return It == Figures.end() ? 0 : ::Median(It->second);
+    }
+};
+
+// Starts each window once, to bring the libraries and fonts into the page
+// cache, and forgets it; then Runs times each, in turns, each order in turn,
+// so that none always comes first.
+void RunInTurns(const std::vector<TSeries*>& Series, int Runs)
+{
+    for (TSeries* S : Series) {
+        S->Run();
+        S->Figures.clear();
+    }
+    const std::size_t Count = Series.size();
+    for (int I = 0; I < Runs; ++I)
+        for (std::size_t K = 0; K < Count; ++K)
+            Series[(I + K) % Count]->Run();
+}
+
+double Ratio(double A, double B)
+{
+    return B > 0 ? A / B : INFINITY;
+}
+
 // OrcaScript, when given, runs a command with the screen reader Orca
 // listening (scripts/bench.sh --with-orca).
 int RunSuite(int Runs, const std::string& OrcaScript)
@@ -142,40 +183,10 @@ int RunSuite(int Runs, const std::string& OrcaScript)
         Runs);
     std::fflush(stdout);
 
-    // A run of each first, to bring the libraries and fonts into the page
-    // cache; then in turns, so that neither always comes second.
-    RunChild(Self, { "--child", "startup" });
-    RunChild(Bare, {});
-    RunChild(Bare, { "--as-layout" });
-    std::vector<double> PaintOurs, PaintBare, PaintLayout, MemOurs, MemBare, MemLayout;
-    std::vector<double> CreatedOurs, CreatedBare, ActivatedOurs, FirstPaintOurs;
-    for (int I = 0; I < Runs; ++I) {
-        auto Ours = [&] {
-            TFigures F = RunChild(Self, { "--child", "startup" });
-            PaintOurs.push_back(F["paint_ms"]);
-            MemOurs.push_back(F["hwm_kb"]);
-            CreatedOurs.push_back(F["created_ms"]);
-            FirstPaintOurs.push_back(F["first_paint_ms"]);
-            ActivatedOurs.push_back(F["activated_ms"]);
-        };
-        auto Reference = [&] {
-            TFigures F = RunChild(Bare, {});
-            PaintBare.push_back(F["paint_ms"]);
-            MemBare.push_back(F["hwm_kb"]);
-            CreatedBare.push_back(F["created_ms"]);
-        };
-        auto AsLayout = [&] {
-            TFigures F = RunChild(Bare, { "--as-layout" });
-            PaintLayout.push_back(F["paint_ms"]);
-            MemLayout.push_back(F["hwm_kb"]);
-        };
-        // Each order in turn, so that none always comes first.
-        switch (I % 3) {
-        case 0: Ours(); Reference(); AsLayout(); break;
-        case 1: Reference(); AsLayout(); Ours(); break;
-        default: AsLayout(); Ours(); Reference(); break;
-        }
-    }
+    TSeries Ours { Self, { "--child", "startup" } };
+    TSeries Reference { Bare, {} };
+    TSeries AsLayout { Bare, { "--as-layout" } };
+    RunInTurns({ &Ours, &Reference, &AsLayout }, Runs);
     TFigures Cycle = RunChild(Self, { "--child", "cycle" });
     TFigures Decode = RunChild(Self, { "--child", "decode" });
     std::printf("(measuring CPU over 10 s idle and 10 s of a firing run)\n");
@@ -196,26 +207,25 @@ int RunSuite(int Runs, const std::string& OrcaScript)
     }
 
     std::vector<TRow> Rows;
-    auto Ratio = [](double A, double B) { return B > 0 ? A / B : INFINITY; };
     {
-        double A = Median(PaintOurs), B = Median(PaintBare), R = Ratio(A, B);
+        double A = Ours.Median("paint_ms"), B = Reference.Median("paint_ms"), R = Ratio(A, B);
         Rows.push_back({ "first complete paint", Printf("%.1f ms", A), Printf("%.1f ms bare", B),
             Printf("%.3fx", R), "<= 1.20x", R <= 1.2 });
-        double L = Median(PaintLayout);
+        double L = AsLayout.Median("paint_ms");
         Rows.push_back({ "  against bare with layout fonts", "", Printf("%.1f ms", L), Printf("%.2fx", Ratio(A, L)),
             "", true, false });
-        Rows.push_back({ "  window created", Printf("%.1f ms", Median(CreatedOurs)),
-            Printf("%.1f ms bare", Median(CreatedBare)), "", "", true, false });
-        Rows.push_back({ "  first paint on screen", Printf("%.1f ms", Median(FirstPaintOurs)), "", "", "", true,
+        Rows.push_back({ "  window created", Printf("%.1f ms", Ours.Median("created_ms")),
+            Printf("%.1f ms bare", Reference.Median("created_ms")), "", "", true, false });
+        Rows.push_back({ "  first paint on screen", Printf("%.1f ms", Ours.Median("first_paint_ms")), "", "", "", true,
             false });
-        Rows.push_back({ "  activated, nozzles built", Printf("%.1f ms", Median(ActivatedOurs)), "", "", "", true,
-            false });
+        Rows.push_back({ "  activated, nozzles built", Printf("%.1f ms", Ours.Median("activated_ms")), "", "", "",
+            true, false });
     }
     {
-        double A = Median(MemOurs) / 1024, B = Median(MemBare) / 1024, R = Ratio(A, B);
+        double A = Ours.Median("hwm_kb") / 1024, B = Reference.Median("hwm_kb") / 1024, R = Ratio(A, B);
         Rows.push_back({ "peak resident memory", Printf("%.1f MiB", A), Printf("%.1f MiB bare", B),
             Printf("%.3fx", R), "<= 1.20x", R <= 1.2 });
-        double L = Median(MemLayout) / 1024;
+        double L = AsLayout.Median("hwm_kb") / 1024;
         Rows.push_back({ "  against bare with layout fonts", "", Printf("%.1f MiB", L), Printf("%.2fx", Ratio(A, L)),
             "", true, false });
     }
@@ -284,60 +294,31 @@ int RunWaylandSuite(int Runs)
     std::printf("\nJettora benchmarks on Wayland: %d runs of each window, medians; bare window without GL\n", Runs);
     std::fflush(stdout);
 
-    struct TSeries {
-        std::string Program;
-        std::vector<std::string> Args;
-        TEnv Env;
-        bool Quiet = false;
-        std::vector<double> Paint, Mem;
-        void Run()
-        {
-            TFigures F = RunChild(Program, Args, Env, Quiet);
-            Paint.push_back(F["paint_ms"]);
-            Mem.push_back(F["hwm_kb"] / 1024);
-        }
-    };
-    TSeries Series[] = {
-        { Self, { "--child", "startup" }, {}, false, {}, {} },
-        { Bare, {}, NoGl, true, {}, {} },
-        { Bare, {}, {}, false, {}, {} },
-        { Self, { "--child", "startup" }, Gl, false, {}, {} },
-        { Bare, { "--as-layout" }, NoGl, true, {}, {} },
-    };
-    auto& [Ours, BareNoGl, BareGl, OursGl, LayoutNoGl] = Series;
-    // A run of each first, for the page cache; then in turns, each order
-    // in turn, so that none always comes first.
-    for (TSeries& S : Series) {
-        S.Run();
-        S.Paint.clear();
-        S.Mem.clear();
-    }
-    constexpr int Count = sizeof Series / sizeof Series[0];
-    for (int I = 0; I < Runs; ++I)
-        for (int K = 0; K < Count; ++K)
-            Series[(I + K) % Count].Run();
+    TSeries Ours { Self, { "--child", "startup" } };
+    TSeries BareNoGl { Bare, {}, NoGl, true };
+    TSeries BareGl { Bare, {} };
+    TSeries OursGl { Self, { "--child", "startup" }, Gl };
+    TSeries LayoutNoGl { Bare, { "--as-layout" }, NoGl, true };
+    RunInTurns({ &Ours, &BareNoGl, &BareGl, &OursGl, &LayoutNoGl }, Runs);
 
     std::vector<TRow> Rows;
-    auto Ratio = [](double A, double B) { return B > 0 ? A / B : INFINITY; };
-    auto Add = [&](const char* What, const char* Unit, const std::vector<double>& OursV,
-                   const std::vector<double>& NoGlV, const std::vector<double>& GlV,
-                   const std::vector<double>& OursGlV, const std::vector<double>& LayoutV) {
-        const std::string Format = std::string("%.1f ") + Unit;
-        double A = Median(OursV), B = Median(NoGlV), R = Ratio(A, B);
+    auto Add = [&](const char* What, const char* Figure, double Unit, const char* UnitName) {
+        const std::string Format = std::string("%.1f ") + UnitName;
+        double A = Ours.Median(Figure) / Unit, B = BareNoGl.Median(Figure) / Unit, R = Ratio(A, B);
         Rows.push_back({ What, Printf(Format.c_str(), A), Printf(Format.c_str(), B) + " bare", Printf("%.3fx", R),
             "<= 1.10x", R <= 1.1 });
-        double L = Median(LayoutV);
+        double L = LayoutNoGl.Median(Figure) / Unit;
         Rows.push_back({ "  against bare with layout fonts", "", Printf(Format.c_str(), L), Printf("%.3fx", Ratio(A, L)),
             "", true, false });
-        double G = Median(GlV);
+        double G = BareGl.Median(Figure) / Unit;
         Rows.push_back({ "  against bare with GL", "", Printf(Format.c_str(), G), Printf("%.3fx", Ratio(A, G)), "",
             true, false });
-        double OG = Median(OursGlV);
+        double OG = OursGl.Median(Figure) / Unit;
         Rows.push_back({ "  both with GL", Printf(Format.c_str(), OG), Printf(Format.c_str(), G) + " bare",
             Printf("%.3fx", Ratio(OG, G)), "", true, false });
     };
-    Add("first complete paint", "ms", Ours.Paint, BareNoGl.Paint, BareGl.Paint, OursGl.Paint, LayoutNoGl.Paint);
-    Add("peak resident memory", "MiB", Ours.Mem, BareNoGl.Mem, BareGl.Mem, OursGl.Mem, LayoutNoGl.Mem);
+    Add("first complete paint", "paint_ms", 1, "ms");
+    Add("peak resident memory", "hwm_kb", 1024, "MiB");
     PrintTable(Rows);
     return 0;
 }
@@ -349,33 +330,14 @@ int RunWindowsSuite(int Runs, const std::string& Dir)
 {
     std::printf("\nJettora benchmarks under Wine: %d runs of each window, medians; ratios only\n", Runs);
     std::fflush(stdout);
-    struct TSeries {
-        std::vector<std::string> Args;
-        std::vector<double> Paint, Mem;
-        void Run()
-        {
-            TFigures F = RunChild("/usr/bin/wine", Args, {}, true);
-            Paint.push_back(F["paint_ms"]);
-            Mem.push_back(F["child_maxrss_kb"] / 1024);
-        }
+    TSeries Ours { "/usr/bin/wine", { Dir + "/jettora_bench.exe", "--child", "startup" }, {}, true };
+    TSeries Bare { "/usr/bin/wine", { Dir + "/jettora_bench_bare.exe" }, {}, true };
+    RunInTurns({ &Ours, &Bare }, Runs);
+    auto Row = [&](const char* What, const char* Figure) {
+        return TRow { What, "", "bare Qt window", Printf("%.2fx", Ratio(Ours.Median(Figure), Bare.Median(Figure))), "",
+            true, false };
     };
-    TSeries Ours { { Dir + "/jettora_bench.exe", "--child", "startup" }, {}, {} };
-    TSeries Bare { { Dir + "/jettora_bench_bare.exe" }, {}, {} };
-    // A run of each first, for the page cache; then in turns.
-    for (TSeries* S : { &Ours, &Bare }) {
-        S->Run();
-        S->Paint.clear();
-        S->Mem.clear();
-    }
-    for (int I = 0; I < Runs; ++I) {
-        (I % 2 ? Bare : Ours).Run();
-        (I % 2 ? Ours : Bare).Run();
-    }
-    auto Row = [](const char* What, const std::vector<double>& A, const std::vector<double>& B) {
-        const double Ratio = Median(B) > 0 ? Median(A) / Median(B) : INFINITY;
-        return TRow { What, "", "bare Qt window", Printf("%.2fx", Ratio), "", true, false };
-    };
-    PrintTable({ Row("first complete paint", Ours.Paint, Bare.Paint), Row("peak resident memory", Ours.Mem, Bare.Mem) });
+    PrintTable({ Row("first complete paint", "paint_ms"), Row("peak resident memory", "child_maxrss_kb") });
     return 0;
 }
 

@@ -57,6 +57,13 @@ wine_open() {
 # nothing on its error output.
 wine_close() {
     xdotool key alt+F4
+    # A loaded machine can hand the key to the window manager before the
+    # window has the focus back from Wine's own windows: then once more,
+    # to the window itself.
+    if ! e2e_poll 10 e2e_exited "$E2E_APP_PID"; then
+        e2e_log "$1 did not close at the first Alt+F4; the window $(xdotool getactivewindow getwindowname 2>/dev/null || echo none) is active"
+        xdotool windowactivate --sync "$Wid" key alt+F4 2>/dev/null || true
+    fi
     e2e_wait_app_exit 10
     ((E2E_APP_STATUS == 0)) || e2e_fail "$1 exited with status $E2E_APP_STATUS"
     [[ ! -s "$E2E_APP_ERR" ]] || e2e_fail "$1 said: $(head -n 3 "$E2E_APP_ERR")"
@@ -260,6 +267,8 @@ install_and_uninstall() {
     [[ -f "$Installed/jettora.exe" && -f "$Installed/Uninstall.exe" && -f "$Installed/platforms/qwindows.dll" ]] \
         || e2e_fail "the installer put no program under Program Files\\Jettora"
     [[ -f "$Shortcut" ]] || e2e_fail "the installer made no Start menu entry"
+    [[ -z "$(find "$XDG_DATA_HOME" -iname '*jettora*' 2>/dev/null)" ]] \
+        || e2e_fail "Wine copied the Start menu entry into the desktop's menu"
     wine reg query "$UninstallKey" /v UninstallString 2>/dev/null | grep -q 'Uninstall.exe' \
         || e2e_fail "the installer registered no uninstaller"
     wine_open "$Installed/jettora.exe"

@@ -9,8 +9,12 @@
 # display would keep the program off this X server.
 wine_prefix() {
     export WINEPREFIX="$E2E_TMP/prefix" WINEDEBUG=-all WINEARCH=win64
-    # No download prompts for .NET and the HTML engine, which nothing uses.
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    # No download prompts for .NET and the HTML engine, which nothing uses;
+    # and no menu builder, which would copy the Start menu entry the
+    # installer makes into the user's own desktop menu and icons.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    # And should one run all the same, what it writes stays in here.
+    export XDG_DATA_HOME="$E2E_TMP/data"
     wineboot -i >"$E2E_TMP/wineboot.log" 2>&1 || e2e_fail "wineboot could not make a prefix"
     wineserver -w
     E2E_CLEANUPS+=(wine_stop)
