@@ -234,6 +234,9 @@ case_deactivated() {
     e2e_stop "$Other"
     activate
     orca_mark
+    # A key press stops Orca and so frees the listener: the next switch is
+    # spoken as it comes, with no pause left from before.
+    xdotool key shift
     orca_wait_spoken "$CycleSpeech" "$CycleSeconds"
     stop_run
 }
