@@ -76,12 +76,14 @@ missing_packages() {
 }
 
 main() {
-    # "setup.sh windows" installs only what the Windows build and its check
-    # need; with no argument, everything.
+    # With no argument, what building, running and testing on Linux need;
+    # "windows", what the Windows build and its check under Wine need; "all",
+    # both, as every test needs.
     case "${1:-}" in
+        "") ;;
         windows) PACKAGES=("${WINDOWS_PACKAGES[@]}") ;;
-        "") PACKAGES+=("${WINDOWS_PACKAGES[@]}") ;;
-        *) die "usage: setup.sh [windows]" ;;
+        all) PACKAGES+=("${WINDOWS_PACKAGES[@]}") ;;
+        *) die "usage: setup.sh [windows|all]" ;;
     esac
     command -v dpkg-query >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1 \
         || die "this needs a Debian system with apt-get (Debian 12 is what Jettora is built on)"

@@ -24,7 +24,7 @@ run_tests() {
 }
 
 install_packages() {
-    "$Root/scripts/setup.sh"
+    "$Root/scripts/setup.sh" all
 }
 
 build_release() {
