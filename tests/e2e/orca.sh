@@ -316,7 +316,13 @@ case_key_move() {
     # xdotool wait for a move that never comes.
     click_on 800 320
     orca_mark
-    xdotool key Tab Home Right
+    xdotool key Tab
+    orca_wait_spoken "$FocusNozzle2Speech"
+    orca_mark
+    xdotool key Home
+    orca_wait_spoken "$FocusNozzle1Speech"
+    orca_mark
+    xdotool key Right
     orca_wait_spoken "$FocusNozzle2Speech"
     orca_mark
     xdotool key space
