@@ -31,9 +31,13 @@ expect_no_gl() {
     [[ -z "$Found" ]] || e2e_fail "$1: the program holds a GL driver: $Found"
 }
 
+# The window is on sway and painted at its place, its footer along the
+# bottom, where the click goes.
 on_sway() {
     e2e_running "$E2E_APP_PID" || e2e_fail "the program exited before its window showed"
-    read -r X Y W H Name < <(e2e_sway_window "$E2E_APP_PID") && [[ "$Name" == "$TitleText" ]]
+    read -r X Y W H Name < <(e2e_sway_window "$E2E_APP_PID") && [[ "$Name" == "$TitleText" ]] || return 1
+    e2e_wl_shot shown.ppm
+    e2e_footer_at_bottom shown.ppm "$X" "$Y" "$W" "$H"
 }
 
 close_on_sway() {
