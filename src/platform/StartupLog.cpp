@@ -102,9 +102,16 @@ std::string_view Trimmed(std::string_view Text)
     return Text.substr(First, Text.find_last_not_of(" \t") - First + 1);
 }
 
+const char* const Bounds = "a scale factor is a number from 0.001 to 1000000";
+
+bool InRange(double Scale)
+{
+    return Scale >= SmallestScale && Scale <= LargestScale;
+}
+
 // Qt reads the factors as C-locale numbers; text that is none Qt ignores,
 // which would leave the user's setting silently without effect.
-bool UsableScale(std::string_view Text)
+std::optional<double> ParsedScale(std::string_view Text)
 {
     Text = Trimmed(Text);
     if (!Text.empty() && Text.front() == '+')
@@ -112,8 +119,35 @@ bool UsableScale(std::string_view Text)
     double Value = 0;
     const char* End = Text.data() + Text.size();
     const auto [Stop, Error] = std::from_chars(Text.data(), End, Value);
-    return !Text.empty() && Error == std::errc() && Stop == End && std::isfinite(Value) && Value >= SmallestScale
-        && Value <= LargestScale;
+    if (Text.empty() || Error != std::errc() || Stop != End || !std::isfinite(Value))
+        return std::nullopt;
+    return Value;
+}
+
+bool UsableScale(std::string_view Text)
+{
+    const std::optional<double> Value = ParsedScale(Text);
+    return Value && InRange(*Value);
+}
+
+// QT_SCREEN_SCALE_FACTORS is a list split at ';' of factors, one for each
+// screen in turn, or of NAME=FACTOR for the screen of that name. An empty
+// entry is one the user has cleared. Visit gets each factor's text, until
+// it answers false; the answer is whether it never did.
+template <class TVisit>
+bool EachScreenFactor(std::string_view List, TVisit Visit)
+{
+    while (!List.empty()) {
+        std::string_view Entry = List.substr(0, List.find(';'));
+        List.remove_prefix(std::min(List.size(), Entry.size() + 1));
+        if (const auto Equals = Entry.rfind('='); Equals != std::string_view::npos)
+            Entry.remove_prefix(Equals + 1);
+        else if (Trimmed(Entry).empty())
+            continue;
+        if (!Visit(Entry))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -269,50 +303,17 @@ bool TStartupLog::WorthShowing(const TMessage& Message)
     return Shown;
 }
 
-// QT_SCREEN_SCALE_FACTORS is a list split at ';' of factors, one for each
-// screen in turn, or of NAME=FACTOR for the screen of that name. An empty
-// variable or entry is one the user has cleared.
+// An empty variable is one the user has cleared.
 std::string TStartupLog::ScaleFactorFault(const std::string& Name, const std::string& Value)
 {
-    std::string_view Rest = Value;
-    bool Usable = true;
-    if (Name == "QT_SCREEN_SCALE_FACTORS") {
-        while (Usable && !Rest.empty()) {
-            std::string_view Entry = Rest.substr(0, Rest.find(';'));
-            Rest.remove_prefix(std::min(Rest.size(), Entry.size() + 1));
-            if (const auto Equals = Entry.rfind('='); Equals != std::string_view::npos)
-                Entry.remove_prefix(Equals + 1);
-            else if (Trimmed(Entry).empty())
-                continue;
-            Usable = UsableScale(Entry);
-        }
-    } else {
-        Usable = Trimmed(Rest).empty() || UsableScale(Rest);
-    }
+    const bool Usable = Name == "QT_SCREEN_SCALE_FACTORS" ? EachScreenFactor(Value, UsableScale)
+                                                          : Trimmed(Value).empty() || UsableScale(Value);
     if (Usable)
         return {};
-    return "jettora: cannot scale the window by " + Name + "=" + Value + ": a scale factor is a number from 0.001 to 1000000";
+    return "jettora: cannot scale the window by " + Name + "=" + Value + ": " + Bounds;
 }
 
 namespace {
-
-// A factor as Qt reads it, where it passed ScaleFactorFault; 1 where none is
-// set.
-double Factor(std::string_view Text)
-{
-    Text = Trimmed(Text);
-    if (!Text.empty() && Text.front() == '+')
-        Text.remove_prefix(1);
-    double Value = 1;
-    if (Text.empty() || std::from_chars(Text.data(), Text.data() + Text.size(), Value).ec != std::errc())
-        return 1;
-    return Value;
-}
-
-bool InRange(double Scale)
-{
-    return Scale >= SmallestScale && Scale <= LargestScale;
-}
 
 std::string Scale(double Value)
 {
@@ -321,31 +322,25 @@ std::string Scale(double Value)
     return Text;
 }
 
-const char* const Bounds = "a scale factor is a number from 0.001 to 1000000";
-
 } // namespace
 
 // Qt multiplies the factor for all screens by each screen's own; the window
-// is laid out at the product.
+// is laid out at the product. Each factor has passed ScaleFactorFault.
 std::string TStartupLog::ScaleProductFault(const char* ScaleFactor, const char* ScreenScaleFactors)
 {
     if (!ScaleFactor || !*ScaleFactor || !ScreenScaleFactors || !*ScreenScaleFactors)
         return {};
-    const double All = Factor(ScaleFactor);
-    std::string_view Rest = ScreenScaleFactors;
-    while (!Rest.empty()) {
-        std::string_view Entry = Rest.substr(0, Rest.find(';'));
-        Rest.remove_prefix(std::min(Rest.size(), Entry.size() + 1));
-        if (const auto Equals = Entry.rfind('='); Equals != std::string_view::npos)
-            Entry.remove_prefix(Equals + 1);
-        if (Trimmed(Entry).empty())
-            continue;
-        if (const double Product = All * Factor(Entry); !InRange(Product))
-            return std::string("jettora: cannot scale the window by QT_SCALE_FACTOR=") + ScaleFactor
-                + " and QT_SCREEN_SCALE_FACTORS=" + ScreenScaleFactors + ": together they scale it by "
-                + Scale(Product) + ", and " + Bounds;
-    }
-    return {};
+    const double All = ParsedScale(ScaleFactor).value_or(1);
+    double Product = 1;
+    const bool InReach = EachScreenFactor(ScreenScaleFactors, [&](std::string_view Entry) {
+        Product = All * ParsedScale(Entry).value_or(1);
+        return InRange(Product);
+    });
+    if (InReach)
+        return {};
+    return std::string("jettora: cannot scale the window by QT_SCALE_FACTOR=") + ScaleFactor
+        + " and QT_SCREEN_SCALE_FACTORS=" + ScreenScaleFactors + ": together they scale it by " + Scale(Product)
+        + ", and " + Bounds;
 }
 
 std::string TStartupLog::ScreenScaleFault(const std::string& Screen, double Value, const std::string& Settings)
