@@ -294,24 +294,10 @@ keys_footer() {
 # keys_fired: Shot shows nozzle 1 blue at its place and the rest tan; the
 # time of the shot is in ShotStart and ShotEnd.
 keys_fired() {
-    local I Points=()
     ShotStart="$(e2e_now_ms)"
     keys_look
     ShotEnd="$(e2e_now_ms)"
-    for I in {1..10}; do
-        Points+=($((X + KeysLeft[I] + 4)) $((Y + KeysTop[I] + 12)))
-    done
-    keys_points "$Shot" "${Points[@]}"
-    State=""
-    for I in {0..9}; do
-        if e2e_color_near "${Pixels[I]}" "$KeysTan" 4; then
-            State+=t
-        elif e2e_color_near "${Pixels[I]}" "$KeysBlue" 4; then
-            State+=b
-        else
-            State+="?"
-        fi
-    done
+    e2e_nozzle_states "$Shot" KeysLeft KeysTop
     [[ "$State" == bttttttttt ]] && return 0
     [[ "$State" == tttttttttt ]] || e2e_fail "after Start the nozzles show $State (t tan, b blue) in $Shot"
     Before="$ShotStart"

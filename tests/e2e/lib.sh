@@ -19,6 +19,7 @@
 #   e2e_pixels NAME.png X Y W H         prints R,G,B for each pixel, row by row
 #   e2e_points NAME X Y [X Y...]        sets Pixels to the points' R,G,B
 #   e2e_color_near R,G,B R,G,B [TOL]    succeeds when no channel differs by more
+#   e2e_nozzle_states FILE LEFTS TOPS   State: t, b or ? for each nozzle
 #   e2e_expect_pixel NAME.png X Y R,G,B [TOL]
 #   read -r X Y < <(e2e_client_origin WID)
 #   read -r W H < <(e2e_window_size WID)
@@ -85,6 +86,29 @@ e2e_points() {
     Pixels=()
     for I in "${!Hex[@]}"; do
         Pixels+=("$((16#${Hex[I]:0:2})),$((16#${Hex[I]:2:2})),$((16#${Hex[I]:4:2}))")
+    done
+}
+
+# e2e_nozzle_states FILE LEFTS TOPS: sets State to one letter a nozzle, 1 to
+# 10 at the places the arrays named LEFTS and TOPS give (index 0 unused): t
+# tan, b blue, ? neither. The number sits at the centre, so the fill is read
+# left of it.
+e2e_nozzle_states() {
+    local File="$1" I Points=()
+    local -n Lefts="$2" Tops="$3"
+    for I in {1..10}; do
+        Points+=($((X + Lefts[I] + 4)) $((Y + Tops[I] + 12)))
+    done
+    e2e_points "$File" "${Points[@]}"
+    State=""
+    for I in {0..9}; do
+        if e2e_color_near "${Pixels[I]}" "$Idle" 4; then
+            State+=t
+        elif e2e_color_near "${Pixels[I]}" "$Firing" 4; then
+            State+=b
+        else
+            State+="?"
+        fi
     done
 }
 

@@ -99,24 +99,10 @@ keys_frame() {
 # snap NAME: a screenshot, with ShotStart and ShotEnd (ms) around it and the
 # nozzles' colours in State (t tan, b blue, ? neither).
 snap() {
-    local I Points=()
     ShotStart="$(e2e_now_ms)"
     e2e_shot "$1.ppm"
     ShotEnd="$(e2e_now_ms)"
-    for I in {1..10}; do
-        Points+=($((X + NozzleLeft[I] + 4)) $((Y + NozzleTop[I] + 12)))
-    done
-    e2e_points "$1.ppm" "${Points[@]}"
-    State=""
-    for I in {0..9}; do
-        if e2e_color_near "${Pixels[I]}" "$Idle" 4; then
-            State+=t
-        elif e2e_color_near "${Pixels[I]}" "$Firing" 4; then
-            State+=b
-        else
-            State+="?"
-        fi
-    done
+    e2e_nozzle_states "$1.ppm" NozzleLeft NozzleTop
 }
 
 describe() {
