@@ -1,11 +1,13 @@
 #include "UMainForm.h"
 #include "platform/DesktopEntry.h"
 #include "platform/Forms.h"
+#include "platform/Interfaces.h"
 
 #include <exception>
 
 int main(int argc, char* argv[])
 {
+    TInterfaces Widgets;
     TApplication App(argc, argv);
     try {
         Application->Initialize();

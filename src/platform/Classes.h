@@ -58,6 +58,30 @@ private:
 
 using TNotifyEvent = TEvent<void(TObject* Sender)>;
 
+// A service one unit calls on and another provides, such as the widgetset's
+// classes (WidgetSet.h) or the drag manager: the one made last is in place
+// until it goes, and while none is, callers do without.
+template <class T>
+class TService {
+public:
+    // The service in place, or null.
+    static T* Current() { return static_cast<T*>(Current_); }
+
+protected:
+    // Kept as the base: while it is being made, the service is not yet a T.
+    TService() { Current_ = this; }
+    virtual ~TService()
+    {
+        if (Current_ == this)
+            Current_ = nullptr;
+    }
+    TService(const TService&) = delete;
+    TService& operator=(const TService&) = delete;
+
+private:
+    static inline TService* Current_ = nullptr;
+};
+
 // A public field that tells its owner when it takes a different value, as a
 // property with a setter does: users read and assign it as the plain value,
 // and the owner learns of each change.

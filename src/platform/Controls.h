@@ -41,30 +41,6 @@ enum TAccessibleChange {
     acDestroyed,
 };
 
-// A service the controls call on and a unit above them provides: the one
-// made last is in place until it goes, and while none is, controls do
-// without.
-template <class T>
-class TService {
-public:
-    // The service in place, or null.
-    static T* Current() { return static_cast<T*>(Current_); }
-
-protected:
-    // Kept as the base: while it is being made, the service is not yet a T.
-    TService() { Current_ = this; }
-    virtual ~TService()
-    {
-        if (Current_ == this)
-            Current_ = nullptr;
-    }
-    TService(const TService&) = delete;
-    TService& operator=(const TService&) = delete;
-
-private:
-    static inline TService* Current_ = nullptr;
-};
-
 // What a drag carries. The layer makes one for a control's drag when its
 // OnStartDrag leaves the object unset.
 class TDragObject : public TObject {

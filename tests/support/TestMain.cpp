@@ -1,5 +1,6 @@
 #include "platform/Accessibility.h"
 #include "platform/DragDrop.h"
+#include "platform/Interfaces.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    TInterfaces Widgets;
     QApplication App(argc, argv);
     // The services the application makes as it starts, for the windows the
     // tests make without one.

@@ -1,0 +1,13 @@
+#include "../Interfaces.h"
+
+// The Qt widgetset's classes, one for each unit of the layer that needs
+// the window system, in place while the program runs.
+struct TInterfaces::TClasses {
+};
+
+TInterfaces::TInterfaces()
+    : Classes_(std::make_unique<TClasses>())
+{
+}
+
+TInterfaces::~TInterfaces() = default;
