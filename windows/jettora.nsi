@@ -31,6 +31,7 @@ InstallDirRegKey HKLM "${UninstallKey}" "InstallLocation"
 RequestExecutionLevel admin
 ManifestDPIAware true
 ManifestSupportedOS all
+BrandingText "Jettora ${VERSION}"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 ; A file that cannot be written ends the installation, never skipped.
