@@ -55,14 +55,16 @@ fi
 "$Root/scripts/setup.sh"
 # The tests are left out: this build is for measuring only.
 cmake -S "$Root" -B "$Build" -DCMAKE_BUILD_TYPE=Release -DJETTORA_BENCH=ON -DJETTORA_TESTS=OFF >/dev/null
-cmake --build "$Build" -j"$(nproc)" --target jettora_bench jettora_bench_bare
+cmake --build "$Build" -j"$(nproc)" --target jettora jettora_bench jettora_bench_bare jettora_bench_x11
 
 source "$Root/tests/e2e/lib.sh"
 e2e_start_x
+# The drag's row counts the X server's CPU too.
+export JETTORA_BENCH_XSERVER_PID="$E2E_XVFB_PID"
 Runtime="$E2E_TMP/runtime"
 mkdir -p -m 0700 "$Runtime"
 env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$Runtime" \
-    "$Build/bench/jettora_bench" --orca "$Root/scripts/bench.sh" "$@"
+    "$Build/bench/jettora_bench" --orca "$Root/scripts/bench.sh" --program "$Build/src/jettora" "$@"
 
 # The Windows program's start-up under Wine on the same X server, against a
 # bare Qt window built the same way; the Windows build's Qt comes from the
