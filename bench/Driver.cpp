@@ -318,31 +318,41 @@ int RunSuite(int Runs, const std::string& OrcaScript, const std::string& Program
 // window runs as it does and with the integration the other way round: the
 // bare window without it ("none" is a name Qt has no integration of, and it
 // says so on stderr), the program with Qt's own.
-int RunWaylandSuite(int Runs)
+//
+// All from exec, watched from outside by a proxy between each window and the
+// compositor. Scaled: the output is at scale 2, where the window scrolls, and
+// only the windows without GL are run.
+int RunWaylandSuite(int Runs, const std::string& Program, bool Scaled)
 {
-    const std::string Self = SelfPath();
+    const std::string Watcher = Sibling("jettora_bench_wayland");
     const std::string Bare = Sibling("jettora_bench_bare");
     const TEnv NoGl { { "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "none" } };
     const TEnv Gl { { "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "wayland-egl" } };
-    std::printf("\nJettora benchmarks on Wayland: %d runs of each window, medians; bare window without GL\n", Runs);
+    std::printf("\nJettora benchmarks on Wayland%s: %d runs of each window, medians; bare window without GL\n",
+        Scaled ? ", output at scale 2" : "", Runs);
     std::fflush(stdout);
 
-    TSeries Ours { Self, { "--child", "startup" } };
-    TSeries BareNoGl { Bare, {}, NoGl, true };
-    TSeries BareGl { Bare, {} };
-    TSeries OursGl { Self, { "--child", "startup" }, Gl };
-    TSeries LayoutNoGl { Bare, { "--as-layout" }, NoGl, true };
-    RunInTurns({ &Ours, &BareNoGl, &BareGl, &OursGl, &LayoutNoGl }, Runs);
+    TSeries Ours { Watcher, { "--", Program } };
+    TSeries BareNoGl { Watcher, { "--", Bare, "--stay" }, NoGl, true };
+    TSeries BareGl { Watcher, { "--", Bare, "--stay" } };
+    TSeries OursGl { Watcher, { "--", Program }, Gl };
+    TSeries LayoutNoGl { Watcher, { "--", Bare, "--stay", "--as-layout" }, NoGl, true };
+    if (Scaled)
+        RunInTurns({ &Ours, &BareNoGl, &LayoutNoGl }, Runs);
+    else
+        RunInTurns({ &Ours, &BareNoGl, &BareGl, &OursGl, &LayoutNoGl }, Runs);
 
     std::vector<TRow> Rows;
-    auto Add = [&](const char* What, const char* Figure, double Unit, const char* UnitName) {
+    auto Add = [&](const char* What, const char* Figure, double Unit, const char* UnitName, double Aim) {
         const std::string Format = std::string("%.1f ") + UnitName;
         double A = Ours.Median(Figure) / Unit, B = BareNoGl.Median(Figure) / Unit, R = Ratio(A, B);
         Rows.push_back({ What, Printf(Format.c_str(), A), Printf(Format.c_str(), B) + " bare", Printf("%.3fx", R),
-            "<= 1.10x", R <= 1.1 });
+            Printf("<= %.2fx", Aim), R <= Aim });
         double L = LayoutNoGl.Median(Figure) / Unit;
         Rows.push_back({ "  against bare with layout fonts", "", Printf(Format.c_str(), L), Printf("%.3fx", Ratio(A, L)),
             "", true, false });
+        if (Scaled)
+            return;
         double G = BareGl.Median(Figure) / Unit;
         Rows.push_back({ "  against bare with GL", "", Printf(Format.c_str(), G), Printf("%.3fx", Ratio(A, G)), "",
             true, false });
@@ -350,8 +360,14 @@ int RunWaylandSuite(int Runs)
         Rows.push_back({ "  both with GL", Printf(Format.c_str(), OG), Printf(Format.c_str(), G) + " bare",
             Printf("%.3fx", Ratio(OG, G)), "", true, false });
     };
-    Add("first complete paint", "paint_ms", 1, "ms");
-    Add("peak resident memory", "hwm_kb", 1024, "MiB");
+    Add("first complete paint, from exec", "paint_ms", 1, "ms", 1.05);
+    Rows.push_back({ "  first full-size commit", Printf("%.1f ms", Ours.Median("full_size_ms")),
+        Printf("%.1f ms bare", BareNoGl.Median("full_size_ms")), "", "", true, false });
+    Rows.push_back({ "  commits of the window", Printf("%.0f", Ours.Median("commits")),
+        Printf("%.0f bare", BareNoGl.Median("commits")), "", "", true, false });
+    Add("peak resident memory", "hwm_kb", 1024, "MiB", 1.1);
+    Rows.push_back({ "  window-size buffers held", Printf("%.0f", Ours.Median("buffers_kept")),
+        Printf("%.0f bare", BareNoGl.Median("buffers_kept")), "", "", true, false });
     PrintTable(Rows);
     return 0;
 }
@@ -393,6 +409,7 @@ int main(int argc, char** argv)
     }
     int Runs = 11;
     bool Wayland = false;
+    bool Scaled = false;
     std::string OrcaScript;
     std::string WindowsDir;
     std::string Program = Sibling("../src/jettora");
@@ -401,6 +418,8 @@ int main(int argc, char** argv)
             Runs = std::max(1, std::atoi(argv[++I]));
         else if (std::strcmp(argv[I], "--wayland") == 0)
             Wayland = true;
+        else if (std::strcmp(argv[I], "--scaled") == 0)
+            Scaled = true;
         else if (std::strcmp(argv[I], "--orca") == 0 && I + 1 < argc)
             OrcaScript = argv[++I];
         else if (std::strcmp(argv[I], "--windows") == 0 && I + 1 < argc)
@@ -411,7 +430,7 @@ int main(int argc, char** argv)
     try {
         if (!WindowsDir.empty())
             return RunWindowsSuite(Runs, WindowsDir);
-        return Wayland ? RunWaylandSuite(Runs) : RunSuite(Runs, OrcaScript, Program);
+        return Wayland ? RunWaylandSuite(Runs, Program, Scaled) : RunSuite(Runs, OrcaScript, Program);
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "jettora_bench: %s\n", Error.what());
         return 1;

@@ -55,7 +55,8 @@ fi
 "$Root/scripts/setup.sh"
 # The tests are left out: this build is for measuring only.
 cmake -S "$Root" -B "$Build" -DCMAKE_BUILD_TYPE=Release -DJETTORA_BENCH=ON -DJETTORA_TESTS=OFF >/dev/null
-cmake --build "$Build" -j"$(nproc)" --target jettora jettora_bench jettora_bench_bare jettora_bench_x11
+cmake --build "$Build" -j"$(nproc)" --target jettora jettora_bench jettora_bench_bare jettora_bench_x11 \
+    jettora_bench_wayland
 
 source "$Root/tests/e2e/lib.sh"
 e2e_start_x
@@ -89,4 +90,9 @@ windows_table "$@"
 source "$Root/tests/e2e/sway.sh"
 e2e_start_sway
 env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=wayland \
-    "$Build/bench/jettora_bench" --wayland "$@"
+    "$Build/bench/jettora_bench" --wayland --program "$Build/src/jettora" "$@"
+# Once more at scale 2 on the 1080p output, where the window does not fit
+# and scrolls.
+swaymsg output HEADLESS-1 scale 2 >/dev/null
+env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=wayland \
+    "$Build/bench/jettora_bench" --wayland --scaled --program "$Build/src/jettora" "$@"
