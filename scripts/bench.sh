@@ -55,7 +55,7 @@ fi
 "$Root/scripts/setup.sh"
 # The tests are left out: this build is for measuring only.
 cmake -S "$Root" -B "$Build" -DCMAKE_BUILD_TYPE=Release -DJETTORA_BENCH=ON -DJETTORA_TESTS=OFF >/dev/null
-cmake --build "$Build" -j"$(nproc)" --target jettora jettora_bench jettora_bench_bare jettora_bench_x11 \
+cmake --build "$Build" -j"${JETTORA_JOBS:-$(nproc)}" --target jettora jettora_bench jettora_bench_bare jettora_bench_x11 \
     jettora_bench_wayland
 
 source "$Root/tests/e2e/lib.sh"
@@ -76,7 +76,7 @@ windows_table() {
     win_dependencies
     local WinBench="$Root/build-win/bench" Run="$Root/build-win/bench/run"
     win_configure "$WinBench" -DJETTORA_BENCH=ON -DJETTORA_TESTS=OFF
-    cmake --build "$WinBench" -j"$(nproc)" --target jettora_bench jettora_bench_bare >/dev/null
+    cmake --build "$WinBench" -j"${JETTORA_JOBS:-$(nproc)}" --target jettora_bench jettora_bench_bare >/dev/null
     rm -rf "$Run"
     win_runtime "$Run"
     cp "$WinBench/bench/jettora_bench.exe" "$WinBench/bench/jettora_bench_bare.exe" "$Run/"
