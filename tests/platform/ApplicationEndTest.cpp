@@ -3,6 +3,7 @@
 // its own TApplication, as the program does.
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/Interfaces.h"
 
 #include <QObject>
 #include <QtCore/private/qhooks_p.h>
@@ -105,6 +106,7 @@ TEST(ApplicationEnd, TheTimersItOwnsLeaveNoQtObjectBehind)
             int Argc = 1;
             char Name[] = "jettora-test";
             char* Argv[] = { Name, nullptr };
+            TInterfaces Widgets;
             TApplication App(Argc, Argv);
             App.Initialize();
             TEnder Ender;
