@@ -3,6 +3,7 @@
 #include "../../StartupChecks.h"
 #include "../../StartupDeadline.h"
 #include "../../StartupFailure.h"
+#include "../StartupHold.h"
 #include "LinuxStartup.h"
 #include "WaylandBuffers.h"
 
@@ -27,10 +28,13 @@ std::unique_ptr<TStartupDeadline> TDesktopStartup::StartDeadline()
         TStartupDeadline::Allowed(std::getenv("JETTORA_STARTUP_TIMEOUT")), TStartupFailure::Fail);
 }
 
-// The compositor is asked before the buffers are named: whether they are
+// What Qt says of the compositor names it as the start-up found it. The
+// compositor is asked before the buffers are named: whether they are
 // depends on what it answered.
 TDesktopStartup::TDesktopStartup(TStartupDeadline* Deadline)
 {
+    if (TLinuxStartup::TriesWayland(std::getenv))
+        TStartupHold::SetWaylandName(TLinuxStartup::WaylandName(std::getenv));
     TLinuxStartup::CheckCompositor(*Deadline);
     State_ = std::make_unique<TState>();
     State_->Deadline = Deadline;

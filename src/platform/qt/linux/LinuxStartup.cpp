@@ -2,7 +2,6 @@
 
 #include "../../StartupDeadline.h"
 #include "../../StartupFailure.h"
-#include "../StartupHold.h"
 
 #include <QGuiApplication>
 #include <QThreadPool>
@@ -187,7 +186,6 @@ void TLinuxStartup::CheckCompositor(TStartupDeadline& Deadline)
     if (!Wayland)
         return;
     const std::string Name = WaylandName(GetEnv);
-    TStartupHold::SetWaylandName(Name);
     if (const char* Socket = GetEnv("WAYLAND_SOCKET"); Set(Socket)) {
         CheckHandedOver(Socket, Name);
         return;
