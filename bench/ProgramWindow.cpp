@@ -5,7 +5,6 @@
 #include "Measure.h"
 #include "Surface.h"
 #include "UMainForm.h"
-#include "platform/Interfaces.h"
 #include "platform/Jpeg.h"
 #include "platform/Resources.h"
 
@@ -163,7 +162,6 @@ struct TCycleCounter {
 
 int StartupChild(int& Argc, char** Argv)
 {
-    TInterfaces Widgets;
     TApplication App(Argc, Argv);
     Application->Initialize();
     TPaintWatch Watch;
@@ -184,7 +182,6 @@ int CycleChild(int& Argc, char** Argv)
 {
     constexpr int Rounds = 40;
     TStepClock Clock;
-    TInterfaces Widgets;
     TApplication App(Argc, Argv);
     Application->Initialize();
     TPaintWatch Watch;
@@ -287,7 +284,6 @@ int CpuChild(int& Argc, char** Argv)
     bool FiringOnly = false;
     for (int I = 3; I < Argc; ++I)
         FiringOnly = FiringOnly || std::strcmp(Argv[I], "--firing-only") == 0;
-    TInterfaces Widgets;
     TApplication App(Argc, Argv);
     Application->Initialize();
     TPaintWatch Watch;

@@ -3,7 +3,6 @@
 // its own TApplication, as the program does.
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
-#include "platform/Interfaces.h"
 
 #include <QObject>
 #include <QtCore/private/qhooks_p.h>
@@ -106,7 +105,6 @@ TEST(ApplicationEnd, TheTimersItOwnsLeaveNoQtObjectBehind)
             int Argc = 1;
             char Name[] = "jettora-test";
             char* Argv[] = { Name, nullptr };
-            TInterfaces Widgets;
             TApplication App(Argc, Argv);
             App.Initialize();
             TEnder Ender;
