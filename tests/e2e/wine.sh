@@ -211,33 +211,44 @@ scaled_by_two() {
     e2e_log "at 192 pixels an inch the nozzles are exact discs of twice the size"
 }
 
+# The boxes are named after the program: ours "Jettora", Qt's after the
+# executable, "jettora" (xdotool's names match without case).
 message_box_shown() {
-    xdotool search --onlyvisible --name '^Jettora$' >/dev/null 2>&1
+    Box="$(xdotool search --onlyvisible --name '^Jettora$' 2>/dev/null | head -n 1)" && [[ -n "$Box" ]]
 }
 
 box_closed() {
     e2e_exited "$E2E_APP_PID" && return 0
-    xdotool search --onlyvisible --name '^Jettora$' windowactivate key Return >/dev/null 2>&1 || true
+    xdotool windowactivate "$Box" key Return >/dev/null 2>&1 || true
     sleep 0.3
     e2e_exited "$E2E_APP_PID"
 }
 
-# Without its platform plugin Qt cannot start: the one line is shown in a
-# message box, and the program ends with status 1 once it is closed.
+# Without its platform plugin, or with its file cut short, Qt cannot start:
+# one message box, ours, shows the one line, and the program ends with
+# status 1 once it is closed. Each case: how the plugin is broken, and what
+# the line says of it.
 failed_start() {
-    local Broken="$E2E_TMP/broken"
-    cp -r "$1" "$Broken"
-    rm -r "$Broken/platforms"
-    wine_start "$Broken/jettora.exe"
-    e2e_poll "$E2E_TIMEOUT" message_box_shown || e2e_fail "a start-up without the platform plugin showed no message box"
-    # Enter closes the box once it has the keyboard, which a loaded machine
-    # can take a moment to give it.
-    e2e_poll 10 box_closed || e2e_fail "Enter did not close the message box"
-    e2e_wait_app_exit 10
-    ((E2E_APP_STATUS == 1)) || e2e_fail "a start-up that failed exited with status $E2E_APP_STATUS"
-    grep -q '^jettora: cannot load the Qt platform plugin "windows"' "$E2E_APP_ERR" \
-        || e2e_fail "a start-up that failed said: $(cat "$E2E_APP_ERR")"
-    e2e_log "a start-up that failed said so in a message box: $(head -n 1 "$E2E_APP_ERR")"
+    local Case Break Says Broken
+    for Case in "rm -r platforms|no such plugin is installed" \
+        "truncate -s 4096 platforms/qwindows.dll|platforms.qwindows.dll is damaged"; do
+        Break="${Case%%|*}" Says="${Case#*|}" Broken="$E2E_TMP/broken"
+        rm -rf "$Broken"
+        cp -r "$1" "$Broken"
+        (cd "$Broken" && $Break)
+        wine_start "$Broken/jettora.exe"
+        e2e_poll "$E2E_TIMEOUT" message_box_shown || e2e_fail "a start-up after $Break showed no message box"
+        [[ "$(xdotool getwindowname "$Box")" == Jettora ]] \
+            || e2e_fail "a start-up after $Break showed Qt's box \"$(xdotool getwindowname "$Box")\" before ours"
+        # Enter closes the box once it has the keyboard, which a loaded
+        # machine can take a moment to give it; no second box follows.
+        e2e_poll 10 box_closed || e2e_fail "Enter did not close the message box, or another came after it"
+        e2e_wait_app_exit 10
+        ((E2E_APP_STATUS == 1)) || e2e_fail "a start-up that failed exited with status $E2E_APP_STATUS"
+        grep -q "^jettora: cannot load the Qt platform plugin \"windows\": .*$Says" "$E2E_APP_ERR" \
+            || e2e_fail "a start-up after $Break said: $(cat "$E2E_APP_ERR")"
+        e2e_log "a start-up after $Break said so in one message box, ours: $(head -n 1 "$E2E_APP_ERR")"
+    done
 }
 
 Pe="$Here/../wine/pe_resources.py"
