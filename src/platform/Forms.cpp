@@ -509,7 +509,7 @@ TApplication::TApplication(int& Argc, char** Argv)
         Platform_ = std::make_unique<TPlatform>(Argc, Argv);
     }
 #else
-    TStartupLog::RequireDisplay();
+    TStartupLog::RequireDisplay(Argc, Argv);
     TStartupLog::RequireScaleFactors();
     Deadline_ = std::make_unique<TStartupDeadline>(
         TStartupDeadline::Allowed(std::getenv("JETTORA_STARTUP_TIMEOUT")), TStartupLog::Fail);

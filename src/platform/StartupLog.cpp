@@ -152,8 +152,14 @@ bool EachScreenFactor(std::string_view List, TVisit Visit)
 
 } // namespace
 
-void TStartupLog::RequireDisplay()
+void TStartupLog::RequireDisplay(int Argc, const char* const* Argv)
 {
+    for (int I = 1; I + 1 < Argc; ++I) {
+        const std::string_view Arg(Argv[I]);
+        for (const std::string_view Option : { "-platform", "-display" })
+            if (Arg == Option || (Arg.starts_with("--") && Arg.substr(1) == Option))
+                return;
+    }
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM"))
         ExitWith(std::string("jettora: cannot open a display; ") + NeedsASession + " (DISPLAY is not set)");
 }

@@ -16,8 +16,9 @@ public:
     };
 
     // Ends the process with one line when nothing names a display or a
-    // platform for Qt to open.
-    static void RequireDisplay();
+    // platform for Qt to open: neither the environment nor Qt's -platform
+    // or -display on the command line.
+    static void RequireDisplay(int Argc, const char* const* Argv);
     // Ends the process with one line when QT_SCALE_FACTOR, or an entry of
     // QT_SCREEN_SCALE_FACTORS, is no factor Qt can lay a window out at, alone
     // or multiplied together.
