@@ -51,7 +51,8 @@ SOURCES
 
 # chroot_exec DIR [--ro|--rw HOST-DIR INSIDE]... -- COMMAND...: COMMAND as
 # root inside DIR, with /proc, a fresh /tmp and the host's name servers, and
-# each HOST-DIR mounted at INSIDE, read-only or not.
+# each HOST-DIR mounted at INSIDE, read-only or not. Of the environment only
+# JETTORA_JOBS goes in.
 chroot_exec() {
     local Dir="$1"
     shift
@@ -69,7 +70,7 @@ chroot_exec() {
         done
         shift
         exec chroot "$Dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-            LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+            LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive ${JETTORA_JOBS:+JETTORA_JOBS="$JETTORA_JOBS"} "$@"
     ' chroot_exec "$Dir" "$@"
 }
 

@@ -13,5 +13,6 @@ if [[ ! -f "$Root/build/CMakeCache.txt" ]]; then
     Settings=(-DJETTORA_TESTS=OFF -DJETTORA_BENCH=OFF)
 fi
 cmake -S "$Root" -B "$Root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${Settings[@]}"
-cmake --build "$Root/build" -j"$(nproc)" --target jettora
+# JETTORA_JOBS bounds the build on a machine shared with others.
+cmake --build "$Root/build" -j"${JETTORA_JOBS:-$(nproc)}" --target jettora
 exec "$Root/build/src/jettora" "$@"

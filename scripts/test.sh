@@ -33,6 +33,7 @@ install_packages() {
 prepare_clean_debian() {
     if ((EUID == 0)); then
         "$Root/tests/package/clean_build.sh" --prepare
+        "$Root/tests/package/run_set.sh" --prepare
     fi
 }
 
