@@ -25,6 +25,9 @@ RUN_PACKAGES=(
 
 # What the tests need besides (scripts/test.sh).
 PACKAGES=(
+    # The benchmark's outside watcher (bench/X11Watch.cpp): what is drawn,
+    # the requests a client sends, and a mouse of its own.
+    libxcb-damage0-dev libxcb-record0-dev libxcb-xtest0-dev
     libgtest-dev googletest
     xvfb openbox xdotool imagemagick x11-utils
     # A dark palette for the end-to-end checks (GTK's Adwaita dark through
