@@ -3,8 +3,9 @@
 # the run set of scripts/setup.sh. Sourced, not run; needs root (chroot,
 # mounts) and debootstrap.
 #
-# A minimal bookworm (debootstrap --variant=minbase) is made once into the
-# cache outside the checkout; each prepared system is a copy of it with a
+# A minimal bookworm (debootstrap --variant=minbase, from the mirror this
+# machine's apt uses, or JETTORA_DEBIAN_MIRROR) is made once into the cache
+# outside the checkout; each prepared system is a copy of it with a
 # list of packages installed, kept under a key (a hash of what names the
 # list), so that a change to the list makes it afresh and an unchanged one
 # costs nothing. Commands run in it in a mount namespace of their own, so
@@ -12,8 +13,18 @@
 # time: a build there leaves the prepared system as it was.
 
 ChrootCache="${JETTORA_CACHE:-$HOME/.cache/jettora}/chroot"
-ChrootMirror="${JETTORA_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
-ChrootSecurity="${JETTORA_DEBIAN_SECURITY:-http://deb.debian.org/debian-security}"
+# host_mirror SUITE: the first address this machine's apt takes SUITE from,
+# so that the clean systems use the mirror it is set up with.
+host_mirror() {
+    cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk -v Suite="$1" '
+        /^URIs:/ { Uri = $2 } /^Suites:/ { for (I = 2; I <= NF; I++) if ($I == Suite && !Found) { print Uri; Found = 1 } }
+        /^$/ { Uri = "" }'
+    awk -v Suite="$1" '$1 == "deb" && $3 == Suite { print $2; exit }' /etc/apt/sources.list 2>/dev/null
+}
+ChrootMirror="${JETTORA_DEBIAN_MIRROR:-$(host_mirror bookworm | head -n 1)}"
+ChrootMirror="${ChrootMirror:-http://deb.debian.org/debian}"
+ChrootSecurity="${JETTORA_DEBIAN_SECURITY:-$(host_mirror bookworm-security | head -n 1)}"
+ChrootSecurity="${ChrootSecurity:-http://deb.debian.org/debian-security}"
 ChrootSource="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 chroot_die() {
