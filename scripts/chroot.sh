@@ -16,14 +16,20 @@ ChrootCache="${JETTORA_CACHE:-$HOME/.cache/jettora}/chroot"
 # host_mirror SUITE: the first address this machine's apt takes SUITE from,
 # so that the clean systems use the mirror it is set up with.
 host_mirror() {
-    cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk -v Suite="$1" '
-        /^URIs:/ { Uri = $2 } /^Suites:/ { for (I = 2; I <= NF; I++) if ($I == Suite && !Found) { print Uri; Found = 1 } }
-        /^$/ { Uri = "" }'
-    awk -v Suite="$1" '$1 == "deb" && $3 == Suite { print $2; exit }' /etc/apt/sources.list 2>/dev/null
+    local Sources Found=()
+    for Sources in /etc/apt/sources.list.d/*.sources; do
+        [[ -f "$Sources" ]] && mapfile -t -O "${#Found[@]}" Found < <(awk -v Suite="$1" '
+            /^URIs:/ { Uri = $2 } /^$/ { Uri = "" }
+            /^Suites:/ { for (I = 2; I <= NF; I++) if ($I == Suite && Uri != "") print Uri }' "$Sources")
+    done
+    if [[ -f /etc/apt/sources.list ]]; then
+        mapfile -t -O "${#Found[@]}" Found < <(awk -v Suite="$1" '$1 == "deb" && $3 == Suite { print $2 }' /etc/apt/sources.list)
+    fi
+    echo "${Found[0]:-}"
 }
-ChrootMirror="${JETTORA_DEBIAN_MIRROR:-$(host_mirror bookworm | head -n 1)}"
+ChrootMirror="${JETTORA_DEBIAN_MIRROR:-$(host_mirror bookworm)}"
 ChrootMirror="${ChrootMirror:-http://deb.debian.org/debian}"
-ChrootSecurity="${JETTORA_DEBIAN_SECURITY:-$(host_mirror bookworm-security | head -n 1)}"
+ChrootSecurity="${JETTORA_DEBIAN_SECURITY:-$(host_mirror bookworm-security)}"
 ChrootSecurity="${ChrootSecurity:-http://deb.debian.org/debian-security}"
 ChrootSource="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
