@@ -94,8 +94,14 @@ std::string Scale(double Value)
 
 } // namespace
 
-void TStartupChecks::RequireDisplay()
+void TStartupChecks::RequireDisplay(int Argc, const char* const* Argv)
 {
+    for (int I = 1; I + 1 < Argc; ++I) {
+        const std::string_view Arg(Argv[I]);
+        for (const std::string_view Option : { "-platform", "-display" })
+            if (Arg == Option || (Arg.starts_with("--") && Arg.substr(1) == Option))
+                return;
+    }
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM"))
         TStartupFailure::Fail(
             std::string("jettora: cannot open a display; ") + TStartupFailure::NeedsASession + " (DISPLAY is not set)");

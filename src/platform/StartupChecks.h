@@ -8,8 +8,10 @@
 // one line that names the setting.
 class TStartupChecks {
 public:
-    // Nothing names a display or a platform to open (X11 and Wayland).
-    static void RequireDisplay();
+    // Nothing names a display or a platform to open (X11 and Wayland):
+    // neither the environment nor Qt's -platform or -display on the command
+    // line.
+    static void RequireDisplay(int Argc, const char* const* Argv);
     // QT_SCALE_FACTOR, or an entry of QT_SCREEN_SCALE_FACTORS, is no factor
     // the window can be laid out at, alone or multiplied together.
     static void RequireScaleFactors();

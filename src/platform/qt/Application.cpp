@@ -40,7 +40,7 @@ void TQtWSApplication::AppInit(int& Argc, char** Argv)
     }
     // 1. The environment: a display to open, and scale factors the window
     // can be laid out at.
-    TDesktopStartup::CheckEnvironment();
+    TDesktopStartup::CheckEnvironment(Argc, Argv);
     TStartupChecks::RequireScaleFactors();
     // 2. The deadline: from here the start-up has its time to the first
     // window (EndStartup, EndStartupWhenShown).

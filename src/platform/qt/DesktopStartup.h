@@ -11,7 +11,7 @@ class TStartupDeadline;
 class TDesktopStartup {
 public:
     // Environment checks of the platform's own, before anything starts.
-    static void CheckEnvironment();
+    static void CheckEnvironment(int Argc, const char* const* Argv);
     // The start-up's time to its first window, or none.
     static std::unique_ptr<TStartupDeadline> StartDeadline();
 

@@ -17,9 +17,9 @@ struct TDesktopStartup::TState {
     TWaylandBuffers Buffers;
 };
 
-void TDesktopStartup::CheckEnvironment()
+void TDesktopStartup::CheckEnvironment(int Argc, const char* const* Argv)
 {
-    TStartupChecks::RequireDisplay();
+    TStartupChecks::RequireDisplay(Argc, Argv);
 }
 
 std::unique_ptr<TStartupDeadline> TDesktopStartup::StartDeadline()

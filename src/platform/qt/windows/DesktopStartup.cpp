@@ -6,7 +6,7 @@
 // be missing, or not answer.
 struct TDesktopStartup::TState { };
 
-void TDesktopStartup::CheckEnvironment() { }
+void TDesktopStartup::CheckEnvironment(int, const char* const*) { }
 
 std::unique_ptr<TStartupDeadline> TDesktopStartup::StartDeadline()
 {
