@@ -28,7 +28,12 @@ run() {
     e2e_start_app XDG_DATA_HOME="$Home" XDG_DATA_DIRS="$E2E_TMP/no-data" "$@"
     Wid="$(e2e_wait_window "$Title")"
     xprop -id "$Wid" WM_CLASS >"$E2E_TMP/$Name.class"
-    xprop -len 100000000 -id "$Wid" -notype 32c _NET_WM_ICON >"$E2E_TMP/$Name.icon"
+    # The icon follows the window's first paint.
+    has_icon() {
+        xprop -len 100000000 -id "$Wid" -notype 32c _NET_WM_ICON >"$E2E_TMP/$Name.icon"
+        grep -q '=' "$E2E_TMP/$Name.icon"
+    }
+    e2e_poll 5 has_icon || e2e_fail "the window has no icon: $(cat "$E2E_TMP/$Name.icon")"
     timeout 10 xdotool windowactivate --sync "$Wid" || e2e_fail "cannot activate the window"
     xdotool key alt+F4
     e2e_wait_app_exit

@@ -178,17 +178,50 @@ QIcon ThemeIcon(const QString& Name)
 
 } // namespace
 
+// The icon waits for the first window to be painted: the theme's look-up
+// and the compiled-in images cost the start-up more than its whole window,
+// and a desktop shows the icon only in a frame or a task list, where it
+// comes a moment later. The names are set at once: the first window is
+// made with them, and a desktop groups it by them as it maps.
 void TQtWSApplication::SetDesktopEntry(const TDesktopEntry& Entry)
 {
     QGuiApplication::setDesktopFileName(QString::fromStdString(Entry.Id));
     // The X11 class is the application's name; without one, Qt takes the
     // executable's file name, which a copy or a link may change.
     QCoreApplication::setApplicationName(QString::fromStdString(Entry.StartupWMClass));
-    const QString Name = QString::fromStdString(Entry.Icon);
-    QIcon Icon = QIcon::hasThemeIcon(Name) ? ThemeIcon(Name) : QIcon();
-    if (Icon.isNull())
-        Icon = CompiledInIcon(Name);
-    QGuiApplication::setWindowIcon(Icon);
+    if (!TDesktopStartup::ShowsWindowIcon())
+        return;
+    class TAfterFirstPaint : public QObject {
+    public:
+        TAfterFirstPaint(QString Name) : QObject(QCoreApplication::instance()), Name_(std::move(Name)) { }
+
+    protected:
+        // A widget window paints while it handles its expose; the icon is
+        // set once that is done.
+        bool eventFilter(QObject* Watched, QEvent* Event) override
+        {
+            if (Event->type() == QEvent::Expose && Watched->isWindowType()
+                && static_cast<QWindow*>(Watched)->isExposed() && !Armed_) {
+                Armed_ = true;
+                QMetaObject::invokeMethod(this, [this] { SetIcon(); }, Qt::QueuedConnection);
+            }
+            return false;
+        }
+
+    private:
+        void SetIcon()
+        {
+            QIcon Icon = QIcon::hasThemeIcon(Name_) ? ThemeIcon(Name_) : QIcon();
+            if (Icon.isNull())
+                Icon = CompiledInIcon(Name_);
+            QGuiApplication::setWindowIcon(Icon);
+            deleteLater();
+        }
+
+        QString Name_;
+        bool Armed_ = false;
+    };
+    QCoreApplication::instance()->installEventFilter(new TAfterFirstPaint(QString::fromStdString(Entry.Icon)));
 }
 
 // A window program on Windows has no terminal to show standard error.

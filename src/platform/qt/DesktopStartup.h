@@ -26,6 +26,10 @@ public:
     // With Qt's application made and its messages still held.
     void PlatformStarted();
 
+    // Whether the platform Qt started on shows the icon a window is given:
+    // on Wayland only Qt's own window frames draw it.
+    static bool ShowsWindowIcon();
+
 private:
     struct TState;
     std::unique_ptr<TState> State_;

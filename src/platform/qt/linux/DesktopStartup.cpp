@@ -51,3 +51,14 @@ void TDesktopStartup::PlatformStarted()
         TStartupChecks::RequireScreenScale(Screen->name().toStdString(), Screen->devicePixelRatio());
     TLinuxStartup::FitThreadsToDescriptors();
 }
+
+// Qt 6.4 hands a Wayland compositor no icon; where the compositor draws the
+// frames, or the user turned Qt's off, nothing shows one.
+bool TDesktopStartup::ShowsWindowIcon()
+{
+    if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+        return true;
+    if (const char* NoFrames = std::getenv("QT_WAYLAND_DISABLE_WINDOWDECORATION"); NoFrames && std::atoi(NoFrames) != 0)
+        return false;
+    return !TLinuxStartup::CompositorDrawsFrames();
+}

@@ -18,3 +18,8 @@ TDesktopStartup::TDesktopStartup(TStartupDeadline*) { }
 TDesktopStartup::~TDesktopStartup() = default;
 
 void TDesktopStartup::PlatformStarted() { }
+
+bool TDesktopStartup::ShowsWindowIcon()
+{
+    return true;
+}
