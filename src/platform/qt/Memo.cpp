@@ -3,6 +3,7 @@
 #include "../StdCtrls.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 
 TMemoWidget::TMemoWidget(TMemo* Control)
 {
@@ -29,4 +30,11 @@ void TMemoWidget::keyPressEvent(QKeyEvent* Event)
         return;
     }
     QPlainTextEdit::keyPressEvent(Event);
+}
+
+void TMemoWidget::insertFromMimeData(const QMimeData* Source)
+{
+    // X11 and Wayland hand an empty clipboard over as data of no format.
+    if (Source && !Source->formats().isEmpty())
+        QPlainTextEdit::insertFromMimeData(Source);
 }

@@ -4,6 +4,8 @@
 
 #include <QPlainTextEdit>
 
+class QMimeData;
+
 class TMemo;
 
 // The window of a memo: Qt's plain text box, which leaves Tab to the focus
@@ -17,4 +19,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
+    // Every paste comes here (keys, menu, middle button, drop); Qt 6.4 reads
+    // the first format of the data without asking whether there is one.
+    void insertFromMimeData(const QMimeData* Source) override;
 };
