@@ -6,7 +6,8 @@ to a real display's socket, each packet held a while each way.
         every packet DELAY seconds after it came, in order, both ways. With
         HOLD, a file name, nothing is forwarded until that file exists; the
         first client's connection is told on stdout ("connected"). Prints
-        "ready" once it listens.
+        "ready" once it listens. Descriptors passed along with a packet (as
+        Qt passes its shared memory to the X server) go with it.
 """
 import os
 import queue
@@ -22,15 +23,22 @@ def pump(source, sink, delay, released):
 
     def deliver():
         while True:
-            at, data = due.get()
+            at, data, fds = due.get()
             if data is None:
                 break
             released.wait()
             time.sleep(max(0.0, at - time.monotonic()))
             try:
-                sink.sendall(data)
+                if fds:
+                    sent = socket.send_fds(sink, [data], fds)
+                    sink.sendall(data[sent:])
+                else:
+                    sink.sendall(data)
             except OSError:
                 break
+            finally:
+                for fd in fds:
+                    os.close(fd)
         try:
             sink.shutdown(socket.SHUT_WR)
         except OSError:
@@ -40,10 +48,10 @@ def pump(source, sink, delay, released):
     writer.start()
     while True:
         try:
-            data = source.recv(65536)
+            data, fds, _, _ = socket.recv_fds(source, 65536, 16)
         except OSError:
-            data = b""
-        due.put((time.monotonic() + delay, data or None))
+            data, fds = b"", []
+        due.put((time.monotonic() + delay, data or None, fds))
         if not data:
             break
 
