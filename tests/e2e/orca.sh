@@ -93,6 +93,13 @@ AnyPickUpSpeech='Nozzle [0-9]+ picked up'
 AnyKeyCancelSpeech='Drag of nozzle [0-9]+ cancelled'
 AnyFocusNozzleSpeech='^Nozzle ([0-9]+) image'
 KeyHeardSeconds=2
+# Cases with a run listen in a person's voice, JETTORA_ORCA_VOICE_RATE or
+# 180 words a minute, since how often the run is spoken depends on it; the
+# others hear their few words to the end in a quicker one, which keeps the
+# check short.
+RunCases=" focused_switch run deactivated run_key_move nozzle_run slow_voice "
+PersonRate="${JETTORA_ORCA_VOICE_RATE:-180}"
+QuickRate=360
 # A run with the focus on a nozzle, and a run heard in a slower voice.
 NozzleRunSeconds=20
 SlowRunSeconds=30
@@ -614,7 +621,6 @@ case_slow_voice() {
     sleep "$SlowRunSeconds"
     check_no_backlog "$RunFrom"
     stop_run
-    orca_voice_rate "${JETTORA_ORCA_VOICE_RATE:-180}"
 }
 
 selected_cases() {
@@ -652,6 +658,7 @@ CaseFrom=0
 for Case in $(selected_cases); do
     declare -F "case_$Case" >/dev/null || e2e_fail "no case $Case; cases: ${Cases[*]}"
     CaseStarted="$(e2e_now_ms)"
+    [[ "$RunCases" == *" $Case "* ]] && orca_voice_rate "$PersonRate" || orca_voice_rate "$QuickRate"
     "case_$Case"
     # What Orca said since the case before ended, the first case's share
     # from Orca's start.
