@@ -7,9 +7,9 @@
 # leaves the window active, the run stopped and the pointer on the window.
 # A case named in Pending is written but not run, and says so: it holds
 # what a listener should hear once the program gets there. What the
-# program announces is judged by what the stand-in voice played to its end,
-# and when; what Orca says of its own, by what Orca spoke. JETTORA_ORCA_CASES="..." runs the named
-# cases instead, "all" every one; JETTORA_ORCA_KEEP_GOING=1 goes on past
+# program announces is judged by what the stand-in voice played to its
+# end, and when; what Orca says of its own, by what Orca spoke.
+# JETTORA_ORCA_CASES="..." runs the named cases instead, "all" every one; JETTORA_ORCA_KEEP_GOING=1 goes on past
 # what Orca did not say, naming what it said instead, and fails at the end.
 #
 # Orca runs once per user. When this user already runs one, the check says
@@ -224,8 +224,8 @@ switches_since() {
 # check_no_backlog FROM: every cycle line the voice began since time FROM
 # told of one of the last CycleLagCycles switches when it began, and the
 # listener heard one at least every NewestSeconds, from the first switch
-# since FROM until now. A line tells of the latest switch
-# before it began of the nozzle it names that left the average it names.
+# since FROM until now. A line tells of the latest switch before it began
+# of the nozzle it names that left the average it names.
 check_no_backlog() {
     local From="$1" Verdict
     while IFS= read -r Verdict; do
@@ -557,6 +557,8 @@ check_focused_spoken_once() {
         }
         END {
             settle()
+            if (!Switches)
+                printf "the focused nozzle %s never switched\n", N
             printf "COUNT %d switches of the focused nozzle %s\n", Switches, N
         }')
 }
