@@ -1,8 +1,11 @@
 #include "../Interfaces.h"
 
+#include "Application.h"
+
 // The Qt widgetset's classes, one for each unit of the layer that needs
 // the window system, in place while the program runs.
 struct TInterfaces::TClasses {
+    TQtWSApplication App;
 };
 
 TInterfaces::TInterfaces()
