@@ -21,6 +21,8 @@ enum TShiftStateFlag : unsigned {
 };
 using TShiftState = unsigned;
 
+enum TMouseButton { mbLeft, mbRight, mbMiddle, mbExtra };
+
 // The keys the layer acts on, by the desktop's virtual key codes.
 enum TKeyCode : int {
     vkNone = 0,

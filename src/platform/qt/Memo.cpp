@@ -5,18 +5,37 @@
 #include <QKeyEvent>
 
 TMemoWidget::TMemoWidget(TMemo* Control)
+    : TQtWindow(Control)
 {
-    QObject::connect(this, &QPlainTextEdit::textChanged, [this, Control] {
-        TStrings Lines;
-        const QString Text = toPlainText();
-        if (!Text.isEmpty())
-            for (const QString& Line : Text.split(QLatin1Char('\n')))
-                Lines.Add(Line.toStdString());
-        Control->LinesChanged(std::move(Lines));
+    QObject::connect(this, &QPlainTextEdit::textChanged, [this] {
+        if (!this->Control())
+            return;
+        TLMessage Message { LM_CHANGED };
+        Message.Text = toPlainText().toStdString();
+        DeliverMessage(this->Control(), Message);
     });
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TMemoWidget::SetColors(TColor Back, TColor Text)
+{
+    QPalette P = palette();
+    P.setColor(QPalette::Base, ToQColor(Back));
+    P.setColor(QPalette::Text, ToQColor(Text));
+    setPalette(P);
+}
+
+void TMemoWidget::SetScrollBars(bool Horizontal, bool Vertical)
+{
+    setVerticalScrollBarPolicy(Vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void TMemoWidget::SetWordWrap(bool Value)
+{
+    setLineWrapMode(Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 void TMemoWidget::keyPressEvent(QKeyEvent* Event)

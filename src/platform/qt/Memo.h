@@ -1,19 +1,22 @@
 #pragma once
 
+#include "../WSStdCtrls.h"
 #include "WindowHandle.h"
 
 #include <QPlainTextEdit>
 
-class TMemo;
-
 // The window of a memo: Qt's plain text box, which leaves Tab to the focus
 // unless it wants tabs, and Ctrl+Tab to the focus always. It tells the memo
 // each change of its text, which the memo keeps.
-class TMemoWidget : public QPlainTextEdit, public TWindowHandle {
+class TMemoWidget : public TQtWindow<QPlainTextEdit, TMemoHandle> {
 public:
     explicit TMemoWidget(TMemo* Control);
 
-    QWidget* Widget() override { return this; }
+    void SetText(const std::string& Value) override { setPlainText(QString::fromStdString(Value)); }
+    void SetColors(TColor Back, TColor Text) override;
+    void SetScrollBars(bool Horizontal, bool Vertical) override;
+    void SetWordWrap(bool Value) override;
+    void SetWantTabs(bool Value) override { setTabChangesFocus(!Value); }
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
