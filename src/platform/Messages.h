@@ -46,8 +46,8 @@ struct TLMessage {
     TMessageId Msg;
     // Of a mouse message: the point in the target's client coordinates, and
     // on the screen.
-    TPoint Pos;
-    TPoint ScreenPos;
+    TPoint Pos {};
+    TPoint ScreenPos {};
     TMouseButton Button = mbLeft;
     TShiftState Shift = 0;
     // Of a key message: the key, vkNone for one the layer does not act on,
@@ -55,9 +55,9 @@ struct TLMessage {
     TKeyCode Key = vkNone;
     bool Repeat = false;
     TPainter* Painter = nullptr;
-    TRect Rect;
-    TPoint Origin;
-    std::string Text;
+    TRect Rect {};
+    TPoint Origin {};
+    std::string Text {};
     int Result = 0;
     // Set by whoever takes the message; no one after sees it.
     bool Handled = false;

@@ -59,12 +59,12 @@ bool TQtWSDragDrop::eventFilter(QObject* Watched, QEvent* Event)
     case QEvent::MouseButtonRelease: {
         if (!Watched->isWidgetType())
             return false;
-        auto* Mouse = static_cast<QMouseEvent*>(Event);
+        auto* Pointer = static_cast<QMouseEvent*>(Event);
         const bool Press = Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick;
         TLMessage Message { Press ? LM_MOUSEDOWN : Event->type() == QEvent::MouseMove ? LM_MOUSEMOVE : LM_MOUSEUP };
-        Message.ScreenPos = FromQPoint(Mouse->globalPosition().toPoint());
-        Message.Button = ToMouseButton(Mouse->button());
-        Message.Shift = ToShiftState(Mouse->modifiers(), Mouse->buttons());
+        Message.ScreenPos = FromQPoint(Pointer->globalPosition().toPoint());
+        Message.Button = ToMouseButton(Pointer->button());
+        Message.Shift = ToShiftState(Pointer->modifiers(), Pointer->buttons());
         if (!Capture_) {
             // A drag from the keyboard: the press still goes on to where it
             // happened.
