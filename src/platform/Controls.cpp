@@ -435,6 +435,58 @@ void TWinControl::SelectFirst()
     }
 }
 
+void TWinControl::AddStops(std::vector<TStop>& Stops) const
+{
+    for (TWinControl* C : TabList()) {
+        if (C == this) {
+            Stops.push_back({ C, true });
+            continue;
+        }
+        Stops.push_back({ C, false });
+        C->AddStops(Stops);
+    }
+}
+
+void TWinControl::SelectNext(bool Forward)
+{
+    TWinControl* Window = this;
+    while (Window->Parent())
+        Window = Window->Parent();
+    std::vector<TStop> Stops;
+    Window->AddStops(Stops);
+    auto Takes = [](const TStop& S) { return S.Control->CanFocus() && (S.Graphics || S.Control->TabStop_); };
+    auto Has = [](const TStop& S) {
+        return S.Graphics ? S.Control->GraphicsStopHandle()->Focused() : S.Control->Focused();
+    };
+    const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Stops.size());
+    std::ptrdiff_t At = std::find_if(Stops.begin(), Stops.end(), Has) - Stops.begin();
+    // From no stop, Tab goes to the first and Shift+Tab to the last.
+    if (At == Count)
+        At = Forward ? -1 : Count;
+    for (std::ptrdiff_t Step = 1; Step <= Count; ++Step) {
+        const TStop& S = Stops[((At + (Forward ? Step : -Step)) % Count + Count) % Count];
+        if (!Takes(S))
+            continue;
+        const TFocusReason Reason = Forward ? frTab : frBacktab;
+        if (S.Graphics) {
+            S.Control->GraphicsStopHandle()->SetFocus(Reason);
+            return;
+        }
+        S.Control->Handle_->SetFocus(Reason);
+        if (auto* P = dynamic_cast<TCustomControl*>(S.Control->Parent()); P && S.Control->Align() == alNone)
+            P->ShowRect(S.Control->BoundsRect());
+        return;
+    }
+}
+
+void TWinControl::WMKeyDown(TLMessage& Message)
+{
+    if (Message.Key != vkTab || Message.Shift & (ssCtrl | ssAlt))
+        return;
+    SelectNext(!(Message.Shift & ssShift));
+    Message.Handled = true;
+}
+
 void TWinControl::SetTabStop(bool Value)
 {
     TabStop_ = Value;
@@ -815,8 +867,10 @@ void TCustomControl::WMKeyDown(TLMessage& Message)
 {
     const std::vector<TGraphicControl*> Stops = StopMembers();
     TGraphicControl* Focus = FocusedGraphic();
-    if (!GraphicsFocused() || Stops.empty() || !Focus)
+    if (!GraphicsFocused() || Stops.empty() || !Focus) {
+        TWinControl::WMKeyDown(Message);
         return;
+    }
     const std::ptrdiff_t At = std::find(Stops.begin(), Stops.end(), Focus) - Stops.begin();
     const std::ptrdiff_t Last = static_cast<std::ptrdiff_t>(Stops.size()) - 1;
     switch (Message.Key) {
@@ -832,7 +886,7 @@ void TCustomControl::WMKeyDown(TLMessage& Message)
             Drag && !Message.Repeat && Focus->DragMode() == dmAutomatic)
             Drag->BeginKeyDrag(Focus);
         break;
-    default: return;
+    default: TWinControl::WMKeyDown(Message); return;
     }
     Message.Handled = true;
 }

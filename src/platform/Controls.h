@@ -322,6 +322,10 @@ public:
     // Focuses the first of the stops among the children, in tab order, that
     // takes the focus by Tab: a windowed child, or the graphic controls' stop.
     void SelectFirst();
+    // Tab and Shift+Tab: focuses the stop after (or before) the one that has
+    // the focus among all in the window, in tab order, round from the last to
+    // the first; a windowed control the focus comes to is scrolled into sight.
+    void SelectNext(bool Forward);
     int ControlCount() const { return static_cast<int>(Controls_.size()); }
     TControl* Controls(int Index) const { return Controls_.at(Index); }
 
@@ -364,6 +368,8 @@ protected:
     virtual int GraphicsStopOrder() const { return -1; }
     // A graphic control with TabStop joined, or one set TabStop.
     virtual void StopMembersChanged() { }
+    // Tab and Shift+Tab go to the window's next stop.
+    void WMKeyDown(TLMessage& Message) override;
     virtual void WMSize(TLMessage&) { }
     virtual void WMClick(TLMessage&) { }
     virtual void WMChanged(TLMessage&) { }
@@ -388,6 +394,13 @@ private:
     // The stops among the children in tab order; the control itself stands
     // for its graphic controls' stop.
     std::vector<TWinControl*> TabList() const;
+    // Every stop of the window from this control down, in tab order.
+    struct TStop {
+        TWinControl* Control;
+        // The control's graphics stop, not its own window.
+        bool Graphics;
+    };
+    void AddStops(std::vector<TStop>& Stops) const;
 
     TWindowHandle* Handle_ = nullptr;
     // The window Handle_ sits on.

@@ -83,7 +83,8 @@ void TButton::WMKeyDown(TLMessage& Message)
     if (Message.Key == vkReturn && !Message.Repeat) {
         Click();
         Message.Handled = true;
-    }
+    } else
+        TWinControl::WMKeyDown(Message);
 }
 
 TMemo::TMemo(TComponent* AOwner)
@@ -127,6 +128,17 @@ void TMemo::WMChanged(TLMessage& Message)
             break;
         From = End + 1;
     }
+}
+
+// Ctrl+Tab goes on to the next control even in a text box that wants tabs.
+void TMemo::WMKeyDown(TLMessage& Message)
+{
+    if (Message.Key != vkTab || Message.Shift & ssAlt)
+        return;
+    if (!(Message.Shift & ssCtrl) && WantTabs_)
+        return;
+    SelectNext(!(Message.Shift & ssShift));
+    Message.Handled = true;
 }
 
 void TMemo::SetColor(TColor Value)
@@ -200,7 +212,8 @@ void TStaticText::WMKeyDown(TLMessage& Message)
     if ((Message.Key == vkReturn || Message.Key == vkSpace) && !Message.Repeat) {
         Click();
         Message.Handled = true;
-    }
+    } else
+        TWinControl::WMKeyDown(Message);
 }
 
 void TStaticText::SetParent(TWinControl* Value)

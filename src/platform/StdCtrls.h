@@ -79,6 +79,7 @@ public:
 
 protected:
     void FontChanged() override;
+    void WMKeyDown(TLMessage& Message) override;
     // The text box's text changed, by the user's typing or by SetLines.
     void WMChanged(TLMessage& Message) override;
 

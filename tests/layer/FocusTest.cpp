@@ -1,5 +1,7 @@
 #include "LayerFixture.h"
 
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,45 @@ TEST_F(Focus, TheArrowsHomeAndEndGoThroughTheGraphicStopsAndOtherKeysGoOnToTheFo
     EXPECT_EQ(FormKeys.back(), vkF2) << "a key the stop leaves comes up to the form";
 }
 
+TEST_F(Focus, TabAndShiftTabGoRoundTheStopsThatTakeTheFocusAndATextBoxThatWantsTabsKeepsThem)
+{
+    TButton* First = MakeButton(0);
+    TButton* Hidden = MakeButton(1);
+    TButton* Last = MakeButton(3);
+    auto* Memo = new TMemo(Form.get());
+    Memo->SetParent(Form.get());
+    Memo->SetTabOrder(4);
+    Hidden->SetVisible(false);
+    TBox* Box = new TBox(Form.get(), Bounds(10, 10, 20, 20));
+    Form->SetGraphicsTabOrder(2);
+    First->SetFocus();
+
+    struct TCase {
+        TShiftState Shift;
+        std::function<bool()> Focused;
+    };
+    const TCase Cases[] = {
+        { 0, [&] { return Box->Focused(); } },
+        { 0, [&] { return Last->Focused(); } },
+        { 0, [&] { return Memo->Focused(); } },
+        { 0, [&] { return First->Focused(); } },
+        { ssShift, [&] { return Memo->Focused(); } },
+        { ssShift, [&] { return Last->Focused(); } },
+    };
+    for (std::size_t I = 0; I < std::size(Cases); ++I) {
+        EXPECT_TRUE(Key(vkTab, Cases[I].Shift));
+        EXPECT_TRUE(Cases[I].Focused()) << "after Tab " << I + 1;
+    }
+    EXPECT_EQ(static_cast<TFakeButton*>(Last->Handle())->FakeFocusReason, frBacktab);
+
+    Memo->SetFocus();
+    Memo->SetWantTabs(true);
+    EXPECT_FALSE(Key(vkTab)) << "the text box types it";
+    EXPECT_TRUE(Memo->Focused());
+    EXPECT_TRUE(Key(vkTab, ssCtrl));
+    EXPECT_TRUE(First->Focused()) << "Ctrl+Tab leaves it";
+}
+
 class Scrolling : public LayerTest {
 protected:
     Scrolling() : LayerTest(200, 100)
@@ -139,6 +180,16 @@ TEST_F(Scrolling, AGraphicControlTheKeysFocusIsScrolledIntoSightWithItsFocusFram
     EXPECT_EQ(Form->ScrollOrigin(), (TPoint { 420 + FocusFrameWidth - 200, 320 + FocusFrameWidth - 100 }));
     Key(vkLeft);
     EXPECT_EQ(Form->ScrollOrigin(), (TPoint { 10 - FocusFrameWidth, 10 - FocusFrameWidth }));
+}
+
+TEST_F(Scrolling, AWindowedControlTabReachesIsScrolledIntoSight)
+{
+    auto* Far = new TButton(Form.get());
+    Far->SetBounds(450, 250, 75, 25);
+    Far->SetParent(Form.get());
+    Key(vkTab);
+    ASSERT_TRUE(Far->Focused());
+    EXPECT_EQ(Form->ScrollOrigin(), (TPoint { 525 - 200, 275 - 100 }));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "../StdCtrls.h"
 
-#include <QKeyEvent>
 
 TMemoWidget::TMemoWidget(TMemo* Control)
     : TQtWindow(Control)
@@ -36,16 +35,4 @@ void TMemoWidget::SetScrollBars(bool Horizontal, bool Vertical)
 void TMemoWidget::SetWordWrap(bool Value)
 {
     setLineWrapMode(Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-}
-
-void TMemoWidget::keyPressEvent(QKeyEvent* Event)
-{
-    const bool Tab = Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab;
-    if (Tab && Event->modifiers() & Qt::ControlModifier) {
-        // Past the text box's own refusal to let go while it wants tabs.
-        QAbstractScrollArea::focusNextPrevChild(Event->key() == Qt::Key_Tab
-                                                && !(Event->modifiers() & Qt::ShiftModifier));
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(Event);
 }

@@ -5,9 +5,8 @@
 
 #include <QPlainTextEdit>
 
-// The window of a memo: Qt's plain text box, which leaves Tab to the focus
-// unless it wants tabs, and Ctrl+Tab to the focus always. It tells the memo
-// each change of its text, which the memo keeps.
+// The window of a memo: Qt's plain text box, which types the Tab its memo
+// leaves it. It tells the memo each change of its text, which the memo keeps.
 class TMemoWidget : public TQtWindow<QPlainTextEdit, TMemoHandle> {
 public:
     explicit TMemoWidget(TMemo* Control);
@@ -17,7 +16,4 @@ public:
     void SetScrollBars(bool Horizontal, bool Vertical) override;
     void SetWordWrap(bool Value) override;
     void SetWantTabs(bool Value) override { setTabChangesFocus(!Value); }
-
-protected:
-    void keyPressEvent(QKeyEvent* Event) override;
 };

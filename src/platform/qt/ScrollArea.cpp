@@ -145,16 +145,6 @@ void TScrollArea::wheelEvent(QWheelEvent* Event)
         Event->ignore();
 }
 
-bool TScrollArea::focusNextPrevChild(bool Next)
-{
-    bool Moved = QWidget::focusNextPrevChild(Next);
-    auto* Scrolling = dynamic_cast<TScrollingWinControl*>(Control());
-    TWinControl* Focus = Moved ? ControlOfWidget(focusWidget()) : nullptr;
-    if (Focus && Scrolling && Focus->Parent() == Scrolling && Focus->Align() == alNone)
-        Scrolling->ScrollInView(Focus->BoundsRect());
-    return Moved;
-}
-
 void TScrollArea::closeEvent(QCloseEvent* Event)
 {
     if (!Control()) {

@@ -42,10 +42,6 @@ protected:
     void wheelEvent(QWheelEvent* Event) override;
     // Keys no control took scroll nothing: they are the controls' to take.
     void keyPressEvent(QKeyEvent* Event) override { QWidget::keyPressEvent(Event); }
-    // The keyboard reaches every control, so the one it moves to is
-    // scrolled into view; the graphic controls' stop brings the one it
-    // focuses into view itself.
-    bool focusNextPrevChild(bool Next) override;
     void closeEvent(QCloseEvent* Event) override;
 #ifndef Q_OS_WIN
     bool nativeEvent(const QByteArray& Type, void* Message, qintptr* Result) override;

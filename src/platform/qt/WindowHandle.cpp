@@ -15,7 +15,9 @@ QWidget* Widget(TWindowHandle* Handle)
 TLMessage KeyMessage(TMessageId Id, const QKeyEvent& Event)
 {
     TLMessage Message { Id };
-    Message.Key = ToKeyCode(Event.key());
+    // Shift+Tab comes as a key of its own, with Shift held.
+    const bool Tab = Event.key() == Qt::Key_Tab || Event.key() == Qt::Key_Backtab;
+    Message.Key = Tab ? vkTab : ToKeyCode(Event.key());
     Message.Shift = ToShiftState(Event.modifiers(), Qt::NoButton);
     Message.Repeat = Event.isAutoRepeat();
     return Message;
