@@ -7,6 +7,7 @@
 #include "UMainForm.h"
 #include "WindowHandle.h"
 #include "platform/Forms.h"
+#include "platform/Interfaces.h"
 
 #include <QImage>
 #include <QWidget>
@@ -18,6 +19,7 @@
 
 int main(int argc, char* argv[])
 {
+    TInterfaces Widgets;
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s DIR WIDTH HEIGHT < captions\n", argv[0]);
         return 2;

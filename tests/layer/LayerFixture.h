@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fake/FakeWidgetSet.h"
+#include "FakeWidgetSet.h"
 
 #include "platform/DragDrop.h"
 #include "platform/Forms.h"
