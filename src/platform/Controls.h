@@ -293,7 +293,7 @@ private:
     bool TabStop_ = false;
 };
 
-// A control with a window of its own, which the platform makes. Windowed
+// A control with a window of its own, which the widgetset makes. Windowed
 // controls lie above every graphic control of their parent, which paints its
 // graphic controls on its client surface in the order they joined.
 class TWinControl : public TControl {
@@ -305,11 +305,11 @@ public:
     void WindowProc(TLMessage& Message) override;
 
     // Takes the focus by Tab: off unless the kind of control or its layout
-    // sets it. The platform's window is told.
+    // sets it. Its window is told.
     bool TabStop() const { return TabStop_; }
     void SetTabStop(bool Value);
     // The control's place among its parent's stops; those without one follow
-    // the rest in the order they joined. The parent tells the platform the
+    // the rest in the order they joined. The parent tells the widgetset the
     // order.
     int TabOrder() const { return TabOrder_; }
     void SetTabOrder(int Value);
@@ -359,7 +359,7 @@ protected:
     // The children leave, their windows with them, as the control goes.
     void ReleaseControls();
     void FontChanged() override;
-    // Tells the platform the order of the children's stops.
+    // Tells the widgetset the order of the children's stops.
     void UpdateTabOrder();
     // The window of the one stop the graphic controls with TabStop share,
     // once there is one, and its place in the tab order (-1: after the
