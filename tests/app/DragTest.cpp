@@ -1028,6 +1028,38 @@ TEST_F(KeyDrag, AHeldSpacePicksUpOnceAndDropsNothing)
     EXPECT_FALSE(Manager().Dragging());
 }
 
+// Qt's bridge to a screen reader watches the application's keys from an
+// event filter made before any drag: each key of a keyboard move passes it,
+// so the screen reader hears each press, and stops speaking at it, while
+// the drag still takes the key.
+TEST_F(KeyDrag, EveryKeyOfAMoveFromTheKeyboardPassesAnApplicationWatchMadeBeforeIt)
+{
+    struct TWatch : QObject {
+        std::vector<int> Pressed;
+        bool eventFilter(QObject*, QEvent* Event) override
+        {
+            // The Shift a click with Shift presses first is no key of the move.
+            const auto* Key = static_cast<QKeyEvent*>(Event);
+            if (Event->type() == QEvent::KeyPress && Key->key() != Qt::Key_Shift)
+                Pressed.push_back(Key->key());
+            return false;
+        }
+    } Watch;
+    QCoreApplication::instance()->installEventFilter(&Watch);
+    const TRect Start = Nozzle(1)->BoundsRect();
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    TRect Place;
+    bool Accepted = false;
+    ASSERT_TRUE(Manager().LandingPlace(Form, Place, Accepted));
+    EXPECT_EQ(Place, Bounds(Start.Left + 1, Start.Top + 10, 24, 24)) << "the drag took them";
+    Key(Qt::Key_Escape);
+    QCoreApplication::instance()->removeEventFilter(&Watch);
+    EXPECT_FALSE(Manager().Dragging());
+    EXPECT_EQ(Watch.Pressed, (std::vector<int> { Qt::Key_Space, Qt::Key_Right, Qt::Key_Down, Qt::Key_Escape }));
+}
+
 TEST_F(KeyDrag, TheMouseCursorIsNoPartOfAMoveFromTheKeyboard)
 {
     Key(Qt::Key_Space);
