@@ -13,6 +13,7 @@ class TScrollArea : public TQtWindow<QScrollArea, TFormHandle> {
 public:
     explicit TScrollArea(TWinControl* Control);
 
+    bool HoldsFocus() const override { return false; }
     TSurface* Surface() const override;
     void DestroySurface() override;
     int ViewportWidth() const override { return viewport()->width(); }

@@ -28,6 +28,7 @@ public:
 
     TGraphicsStop* GraphicsStop() override;
     bool HasGraphicsStop() const override { return GraphicsStop_ != nullptr; }
+    bool HoldsFocus() const override { return false; }
     void ShowLandingFrame(const TRect& Area) override;
     void HideLandingFrame() override;
     // The widget that shows the landing frame, which is no control of its own.

@@ -25,8 +25,9 @@ TLMessage KeyMessage(TMessageId Id, const QKeyEvent& Event)
 
 } // namespace
 
-bool ForwardInput(TWinControl* Control, QEvent* Event, const std::function<bool()>& Own, bool& Result)
+bool ForwardInput(TQtWindowBase& Window, QEvent* Event, const std::function<bool()>& Own, bool& Result)
 {
+    TWinControl* Control = Window.Control();
     switch (Event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -45,6 +46,8 @@ bool ForwardInput(TWinControl* Control, QEvent* Event, const std::function<bool(
     }
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
+        if (!Window.HoldsFocus())
+            return false;
         TLMessage Message { Event->type() == QEvent::FocusIn ? LM_SETFOCUS : LM_KILLFOCUS };
         Result = true;
         DeliverMessage(Control, Message, [&] {

@@ -21,6 +21,9 @@ public:
     // Null once the control has gone and the window outlives it for a moment.
     TWinControl* Control() const { return Control_; }
     void ControlGone() { Control_ = nullptr; }
+    // A window that stands for its control's focus: not a client surface or
+    // a scrolled window, which take none of their own.
+    virtual bool HoldsFocus() const { return true; }
 
 private:
     TWinControl* Control_;
@@ -29,7 +32,7 @@ private:
 // Hands a key or focus event that came to a window of Control on along the
 // layer's road (DeliverMessage), with the widget's own handling, Own, as its
 // step; true when Event was one of those, with Result what event() returns.
-bool ForwardInput(TWinControl* Control, QEvent* Event, const std::function<bool()>& Own, bool& Result);
+bool ForwardInput(TQtWindowBase& Window, QEvent* Event, const std::function<bool()>& Own, bool& Result);
 
 Qt::FocusReason ToQtFocusReason(TFocusReason Reason);
 
@@ -79,7 +82,7 @@ protected:
     bool event(QEvent* Event) override
     {
         bool Result = false;
-        if (Control() && ForwardInput(Control(), Event, [&] { return TWidget::event(Event); }, Result))
+        if (Control() && ForwardInput(*this, Event, [&] { return TWidget::event(Event); }, Result))
             return Result;
         return TWidget::event(Event);
     }
