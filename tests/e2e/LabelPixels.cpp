@@ -19,7 +19,6 @@
 
 int main(int argc, char* argv[])
 {
-    TInterfaces Widgets;
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s DIR WIDTH HEIGHT < captions\n", argv[0]);
         return 2;
@@ -28,6 +27,7 @@ int main(int argc, char* argv[])
     const int Width = std::atoi(argv[2]);
     const int Height = std::atoi(argv[3]);
     int Argc = 1;
+    TInterfaces Widgets;
     TApplication App(Argc, argv);
     try {
         Application->Initialize();

@@ -4,6 +4,7 @@
 #include "QtWSDragDrop.h"
 #include "QtWSForms.h"
 #include "QtWSStdCtrls.h"
+#include "Application.h"
 
 // The Qt widgetset's classes, one for each unit of the layer that needs
 // the window system, in place while the program runs.
@@ -12,6 +13,7 @@ struct TInterfaces::TClasses {
     TQtWSStdCtrls StdCtrls;
     TQtWSForms Forms;
     TQtWSDragDrop DragDrop;
+    TQtWSApplication App;
 };
 
 TInterfaces::TInterfaces()
