@@ -64,13 +64,15 @@ PACKAGES=(
 # The Windows build (scripts/windows.sh) and its check under Wine: the MinGW
 # cross compilers, NASM for libjpeg-turbo's SIMD code, Ninja, the host's Qt
 # tools that Qt for Windows is built with, dpkg-source to unpack Debian's
-# sources, zip and NSIS for the two files it makes, and Wine with its fonts.
+# sources, zip and NSIS for the two files it makes, Wine with its fonts, and
+# pefile, with which the check reads the manifest and version resources.
 WINDOWS_PACKAGES=(
     cmake ninja-build dpkg-dev debian-archive-keyring
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nasm
     qt6-base-dev qt6-base-dev-tools
     zip nsis
     wine wine64 fonts-wine xvfb openbox xdotool imagemagick x11-utils
+    python3-pefile
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/apt.sh"

@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 // What Qt says while it starts waits until it has started, and then only
@@ -47,4 +49,27 @@ TEST(StartupHold, AStartUpThatQtGivesUpEndsWithOneLineThatNamesWhatFailed)
         testing::ExitedWithCode(1),
         "^jettora: cannot open the Wayland display /run/user/1000/wayland-0: the compositor hung up; Jettora needs a "
         "graphical session\n$");
+}
+
+// Qt says it cannot find a plugin whose file it cannot read as one: where
+// Qt looks for that plugin's file and finds it, the line names the file as
+// damaged.
+TEST(StartupHold, APluginFileQtCannotReadIsNamedAsDamaged)
+{
+    const std::filesystem::path Folder = std::filesystem::path(testing::TempDir()) / "jettora-damaged-plugin";
+    std::filesystem::create_directories(Folder);
+    std::ofstream(Folder / "libqbroken.so") << "cut short";
+    EXPECT_EXIT(
+        {
+            setenv("QT_QPA_PLATFORM_PLUGIN_PATH", Folder.c_str(), 1);
+            TStartupHold Held;
+            qWarning(R"(Could not find the Qt platform plugin "broken" in "%s")", Folder.c_str());
+            qWarning(R"(Could not find the Qt platform plugin "absent" in "%s")", Folder.c_str());
+            qFatal("This application failed to start because no Qt platform plugin could be initialized.");
+        },
+        testing::ExitedWithCode(1),
+        "^jettora: cannot load the Qt platform plugin \"broken\": " + (Folder / "libqbroken.so").string()
+            + " is damaged \\(Qt cannot read it as a plugin\\); cannot load the Qt platform plugin \"absent\": no such "
+              "plugin is installed\n$");
+    std::filesystem::remove_all(Folder);
 }

@@ -24,11 +24,22 @@ TEST(StartupMessages, TheFailureLineNamesThePluginOrTheDisplayThatFailed)
         std::vector<TMessage> Messages;
         std::string WaylandDisplay;
         std::string Expected;
+        TStartupMessages::TPluginFile PluginFile = {};
     } Cases[] = {
         { "a plugin that is not installed",
             { Warning(R"(Could not find the Qt platform plugin "bogus" in "")"), NoPlatform }, "",
             R"(jettora: cannot load the Qt platform plugin "bogus": no such plugin is installed)"
             " (there are: minimal, offscreen, xcb, wayland)" },
+        { "a plugin whose file is there but cannot be read as a plugin",
+            { Warning(R"(Could not find the Qt platform plugin "windows" in "")"), NoPlatform }, "",
+            R"(jettora: cannot load the Qt platform plugin "windows": C:\J\platforms\qwindows.dll is damaged)"
+            " (Qt cannot read it as a plugin)",
+            [](const std::string& Plugin) { return Plugin == "windows" ? R"(C:\J\platforms\qwindows.dll)" : std::string(); } },
+        { "a plugin looked for and not there",
+            { Warning(R"(Could not find the Qt platform plugin "bogus" in "")"), NoPlatform }, "",
+            R"(jettora: cannot load the Qt platform plugin "bogus": no such plugin is installed)"
+            " (there are: minimal, offscreen, xcb, wayland)",
+            [](const std::string& Plugin) { return Plugin == "windows" ? R"(C:\J\platforms\qwindows.dll)" : std::string(); } },
         { "an X display no server answers on",
             { Warning("could not connect to display :58"),
                 Warning(R"(Could not load the Qt platform plugin "xcb" in "" even though it was found.)"), NoPlatform },
@@ -58,7 +69,7 @@ TEST(StartupMessages, TheFailureLineNamesThePluginOrTheDisplayThatFailed)
             "jettora: Qt cannot start: Could not find DRM device!" },
     };
     for (const auto& C : Cases)
-        EXPECT_EQ(TStartupMessages::FailureLine(C.Messages, C.WaylandDisplay), C.Expected) << C.Case;
+        EXPECT_EQ(TStartupMessages::FailureLine(C.Messages, C.WaylandDisplay, C.PluginFile), C.Expected) << C.Case;
 }
 
 // The warnings held back leave the user nothing to fix: Qt's fallback for a

@@ -51,7 +51,8 @@ std::string TStartupMessages::LostLine(const std::string& Text, const std::strin
 // Qt 6 tries each platform it is asked for in turn; what each attempt said
 // comes before the line that gives that platform up, and the fatal message
 // at the end lists the platforms there are.
-std::string TStartupMessages::FailureLine(const std::vector<TMessage>& Messages, const std::string& WaylandDisplay)
+std::string TStartupMessages::FailureLine(
+    const std::vector<TMessage>& Messages, const std::string& WaylandDisplay, const TPluginFile& PluginFile)
 {
     std::string Fatal;
     for (const TMessage& Message : Messages)
@@ -73,8 +74,11 @@ std::string TStartupMessages::FailureLine(const std::vector<TMessage>& Messages,
         if (Message.Fatal || Message.Debug)
             continue;
         if (auto Name = After(Message.Text, "Could not find the Qt platform plugin \"")) {
-            Reasons.push_back("cannot load the Qt platform plugin \"" + UpToQuote(*Name)
-                + "\": no such plugin is installed" + Installed);
+            const std::string Plugin = UpToQuote(*Name);
+            const std::string File = PluginFile ? PluginFile(Plugin) : std::string();
+            Reasons.push_back("cannot load the Qt platform plugin \"" + Plugin + "\": "
+                + (File.empty() ? "no such plugin is installed" + Installed
+                                : File + " is damaged (Qt cannot read it as a plugin)"));
         } else if (auto XDisplay = After(Message.Text, "could not connect to display")) {
             *XDisplay = FirstLine(*XDisplay);
             XDisplay->erase(0, XDisplay->find_first_not_of(' '));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,16 @@ public:
         std::string Text;
     };
 
+    // Qt cannot tell a plugin that is not there from one whose file it
+    // cannot read as a plugin; this names the file that would be the plugin
+    // of that name, empty where there is none.
+    using TPluginFile = std::function<std::string(const std::string& Plugin)>;
+
     // The line for a start-up that failed, from the messages Qt gave up to
     // and including its fatal one. WaylandDisplay is the environment's
     // WAYLAND_DISPLAY, which Qt's own message does not name.
-    static std::string FailureLine(const std::vector<TMessage>& Messages, const std::string& WaylandDisplay);
+    static std::string FailureLine(const std::vector<TMessage>& Messages, const std::string& WaylandDisplay,
+        const TPluginFile& PluginFile = {});
     // The line for a display that went away while Qt started on it.
     static std::string LostLine(const std::string& Text, const std::string& WaylandDisplay);
     // Shown after a start-up that succeeded: all but a warning about nothing
