@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 struct TDragManager::TState {
@@ -17,6 +18,9 @@ struct TDragManager::TState {
     // the control's corner.
     bool FromKeys = false;
     TPoint Grab;
+    // The cursor the drag of the mouse shows: setting it costs the window
+    // system a request for every window, so it is set only as it changes.
+    std::optional<TCursor> Cursor;
 };
 
 TDragManager& TDragManager::Instance()
@@ -144,8 +148,10 @@ void TDragManager::BeginDrag(TControl* Control, TPoint Start)
     // The pointer is no part of a drag from the keyboard, nor is its cursor.
     if (TWSDragDrop* WS = TWSDragDrop::Current()) {
         WS->CaptureInput(State_->FromKeys ? nullptr : Control);
-        if (!State_->FromKeys)
+        if (!State_->FromKeys) {
             WS->SetDragCursor(crNoDrop);
+            State_->Cursor = crNoDrop;
+        }
     }
     DragTo(Start);
 }
@@ -256,8 +262,11 @@ void TDragManager::DragTo(TPoint ScreenPoint)
 void TDragManager::ShowCursor()
 {
     TWSDragDrop* WS = TWSDragDrop::Current();
-    if (WS && Dragging() && !State_->FromKeys)
-        WS->SetDragCursor(State_->Accepted ? State_->Control->DragCursor() : crNoDrop);
+    if (!WS || !Dragging() || State_->FromKeys)
+        return;
+    const TCursor Cursor = State_->Accepted ? State_->Control->DragCursor() : crNoDrop;
+    if (std::exchange(State_->Cursor, Cursor) != Cursor)
+        WS->SetDragCursor(Cursor);
 }
 
 void TDragManager::Drop()
@@ -299,6 +308,7 @@ void TDragManager::Finish()
         WS->ReleaseInput();
         if (!FromKeys)
             WS->RestoreCursor();
+        State_->Cursor.reset();
     }
     State_->Control = nullptr;
     State_->Source = nullptr;

@@ -16,7 +16,11 @@ public:
         Capturing = false;
         Capture = nullptr;
     }
-    void SetDragCursor(TCursor Value) override { Cursor = Value; }
+    void SetDragCursor(TCursor Value) override
+    {
+        Cursor = Value;
+        ++CursorSets;
+    }
     void RestoreCursor() override { Cursor.reset(); }
     // The topmost form's window whose place holds the point; its client
     // surface lies between the aligned controls' edges.
@@ -25,4 +29,5 @@ public:
     bool Capturing = false;
     TControl* Capture = nullptr;
     std::optional<TCursor> Cursor;
+    int CursorSets = 0;
 };

@@ -94,6 +94,33 @@ TEST_F(DragRules, APressStartsTheDragTheTargetsAreAskedAndTheReleaseDropsOnTheOn
     EXPECT_FALSE(WS.DragDrop.Cursor) << "the cursor is given back";
 }
 
+// Each cursor set costs the window system a request for every window.
+TEST_F(DragRules, TheCursorIsSetOnlyAsItChanges)
+{
+    Mouse(LM_MOUSEDOWN, { 15, 15 });
+    const int AtStart = WS.DragDrop.CursorSets;
+    for (int X = 16; X < 26; ++X)
+        Mouse(LM_MOUSEMOVE, { X, 15 });
+    EXPECT_EQ(WS.DragDrop.CursorSets, AtStart) << "ten moves over one accepting target";
+    Mouse(LM_MOUSEMOVE, { 105, 12 });
+    EXPECT_EQ(WS.DragDrop.CursorSets, AtStart) << "another target that accepts shows the same cursor";
+    Rec.AcceptOn = false;
+    Mouse(LM_MOUSEMOVE, { 106, 12 });
+    Mouse(LM_MOUSEMOVE, { 107, 12 });
+    EXPECT_EQ(WS.DragDrop.Cursor, crNoDrop);
+    EXPECT_EQ(WS.DragDrop.CursorSets, AtStart + 1);
+    Rec.AcceptOn = true;
+    Mouse(LM_MOUSEMOVE, { 108, 12 });
+    EXPECT_EQ(WS.DragDrop.Cursor, crDrag);
+    EXPECT_EQ(WS.DragDrop.CursorSets, AtStart + 2);
+    Mouse(LM_MOUSEUP, { 108, 12 });
+
+    // The next drag starts from the no-drop cursor again.
+    Mouse(LM_MOUSEDOWN, { 108, 12 });
+    EXPECT_EQ(WS.DragDrop.Cursor, crDrag);
+    EXPECT_EQ(WS.DragDrop.CursorSets, AtStart + 4);
+}
+
 TEST_F(DragRules, ADropLandsWhereTheDragWasLastTrackedOnTheTargetThatTookIt)
 {
     Mouse(LM_MOUSEDOWN, { 15, 15 });

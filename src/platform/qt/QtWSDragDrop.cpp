@@ -5,11 +5,35 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+namespace {
+
+// Ours that a drop could land on, the active one first: a window placed
+// over the others is activated.
+std::vector<QWidget*> OurWindows()
+{
+    std::vector<QWidget*> Windows;
+    QWidget* Active = QApplication::activeWindow();
+    if (Active && Active->isVisible())
+        Windows.push_back(Active);
+    const QWidgetList All = QApplication::topLevelWidgets();
+    for (auto It = All.rbegin(); It != All.rend(); ++It)
+        if (*It != Active && (*It)->isVisible() && !(*It)->isMinimized() && ControlOfWidget(*It))
+            Windows.push_back(*It);
+    return Windows;
+}
+
+} // namespace
+
 void TQtWSDragDrop::CaptureInput(TControl* Capture)
 {
     Capture_ = Capture;
     if (!std::exchange(Capturing_, true))
         QCoreApplication::instance()->installEventFilter(this);
+#ifndef Q_OS_WIN
+    // A drag of the mouse asks the display once how the windows lie.
+    if (Capture)
+        Stacking_.Take(OurWindows());
+#endif
 }
 
 // Called from inside the filter too, as a drag ends at the input it hands
@@ -19,6 +43,9 @@ void TQtWSDragDrop::ReleaseInput()
     Capture_ = nullptr;
     if (std::exchange(Capturing_, false))
         QCoreApplication::instance()->removeEventFilter(this);
+#ifndef Q_OS_WIN
+    Stacking_.Clear();
+#endif
 }
 
 void TQtWSDragDrop::SetDragCursor(TCursor Cursor)
@@ -35,6 +62,8 @@ void TQtWSDragDrop::RestoreCursor()
         QApplication::restoreOverrideCursor();
 }
 
+#ifdef Q_OS_WIN
+// Windows answers from the window manager's own tables, at no cost.
 TWinControl* TQtWSDragDrop::WindowAt(TPoint ScreenPoint, bool& OnClient) const
 {
     const QPoint P = ToQPoint(ScreenPoint);
@@ -49,6 +78,34 @@ TWinControl* TQtWSDragDrop::WindowAt(TPoint ScreenPoint, bool& OnClient) const
     OnClient = Window && (!Under || Under == ClientWidgetOf(Window));
     return Window;
 }
+#else
+// Qt's own widgetAt asks an X server for the window under the point with a
+// round trip for each level of its tree, at every move of a drag. Ours are
+// known here, and where other programs' windows lay over them was asked once
+// as the drag began; on Wayland the pointer is ours only over our own.
+TWinControl* TQtWSDragDrop::WindowAt(TPoint ScreenPoint, bool& OnClient) const
+{
+    const QPoint P = ToQPoint(ScreenPoint);
+    OnClient = false;
+    for (QWidget* Top : Stacking_.InOrder(OurWindows())) {
+        if (!Top->frameGeometry().contains(P))
+            continue;
+        if (Stacking_.CoveredAt(Top, P))
+            return nullptr;
+        QWidget* Under = nullptr;
+        if (Top->geometry().contains(P)) {
+            const QPoint Local = Top->mapFromGlobal(P);
+            Under = Top->childAt(Local);
+            if (!Under)
+                Under = Top;
+        }
+        TWinControl* Window = ControlOfWidget(Under ? Under : Top);
+        OnClient = Window && (!Under || Under == ClientWidgetOf(Window));
+        return Window;
+    }
+    return nullptr;
+}
+#endif
 
 bool TQtWSDragDrop::eventFilter(QObject* Watched, QEvent* Event)
 {

@@ -3,6 +3,9 @@
 #include "../WSDragDrop.h"
 
 #include <QObject>
+#ifndef Q_OS_WIN
+#include "linux/X11Stacking.h"
+#endif
 
 // Forwards, while a drag runs, what no window of the dragged control would
 // hear into the layer's road; it decides nothing itself.
@@ -20,4 +23,7 @@ private:
     bool Capturing_ = false;
     TControl* Capture_ = nullptr;
     bool CursorSet_ = false;
+#ifndef Q_OS_WIN
+    TX11Stacking Stacking_;
+#endif
 };
