@@ -146,13 +146,10 @@ void TDragManager::BeginDrag(TControl* Control, TPoint Start)
     State_->Accepted = false;
     State_->Position = Start;
     // The pointer is no part of a drag from the keyboard, nor is its cursor.
-    if (TWSDragDrop* WS = TWSDragDrop::Current()) {
+    // The first move, here, shows the drag's cursor: each cursor a program
+    // first shows costs the window system an image of it.
+    if (TWSDragDrop* WS = TWSDragDrop::Current())
         WS->CaptureInput(State_->FromKeys ? nullptr : Control);
-        if (!State_->FromKeys) {
-            WS->SetDragCursor(crNoDrop);
-            State_->Cursor = crNoDrop;
-        }
-    }
     DragTo(Start);
 }
 

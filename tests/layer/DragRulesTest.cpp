@@ -98,6 +98,7 @@ TEST_F(DragRules, APressStartsTheDragTheTargetsAreAskedAndTheReleaseDropsOnTheOn
 TEST_F(DragRules, TheCursorIsSetOnlyAsItChanges)
 {
     Mouse(LM_MOUSEDOWN, { 15, 15 });
+    EXPECT_EQ(WS.DragDrop.CursorSets, 1) << "a press over a target that accepts shows the drag cursor alone";
     const int AtStart = WS.DragDrop.CursorSets;
     for (int X = 16; X < 26; ++X)
         Mouse(LM_MOUSEMOVE, { X, 15 });
@@ -115,9 +116,15 @@ TEST_F(DragRules, TheCursorIsSetOnlyAsItChanges)
     EXPECT_EQ(WS.DragDrop.CursorSets, AtStart + 2);
     Mouse(LM_MOUSEUP, { 108, 12 });
 
-    // The next drag starts from the no-drop cursor again.
+    // The next drag shows its cursor afresh.
     Mouse(LM_MOUSEDOWN, { 108, 12 });
     EXPECT_EQ(WS.DragDrop.Cursor, crDrag);
+    EXPECT_EQ(WS.DragDrop.CursorSets, AtStart + 3);
+    Mouse(LM_MOUSEUP, { 108, 12 });
+
+    Rec.AcceptOn = false;
+    Mouse(LM_MOUSEDOWN, { 108, 12 });
+    EXPECT_EQ(WS.DragDrop.Cursor, crNoDrop) << "a press where no drop is taken";
     EXPECT_EQ(WS.DragDrop.CursorSets, AtStart + 4);
 }
 

@@ -87,7 +87,9 @@ TWinControl* TQtWSDragDrop::WindowAt(TPoint ScreenPoint, bool& OnClient) const
 {
     const QPoint P = ToQPoint(ScreenPoint);
     OnClient = false;
-    for (QWidget* Top : Stacking_.InOrder(OurWindows())) {
+    const std::vector<QWidget*> Windows = OurWindows();
+    Stacking_.Refresh(Windows);
+    for (QWidget* Top : Stacking_.InOrder(Windows)) {
         if (!Top->frameGeometry().contains(P))
             continue;
         if (Stacking_.CoveredAt(Top, P))

@@ -24,6 +24,6 @@ private:
     TControl* Capture_ = nullptr;
     bool CursorSet_ = false;
 #ifndef Q_OS_WIN
-    TX11Stacking Stacking_;
+    mutable TX11Stacking Stacking_;
 #endif
 };
