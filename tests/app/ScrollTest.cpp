@@ -154,6 +154,36 @@ TEST_F(ScrolledWindow, AWindowSmallerThanItsLayoutScrollsToEveryControl)
     }
 }
 
+// The bars are settled with the window's size: the client surface is laid
+// out once and painted once, not again as the bars come.
+TEST_F(ScrolledWindow, AResizeLaysTheSurfaceOutOnceWithTheBarsItNeeds)
+{
+    struct TCounter : QObject {
+        int Resizes = 0, Paints = 0;
+        bool eventFilter(QObject*, QEvent* Event) override
+        {
+            Resizes += Event->type() == QEvent::Resize;
+            Paints += Event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    const QSize Sizes[] = { { 1200, 800 }, { 960, 518 }, { 1200, 800 }, { 640, 461 }, { 1000, 500 }, { 900, 700 },
+        { 950, 645 } };
+    auto* Area = qobject_cast<QAbstractScrollArea*>(WidgetOf(Form));
+    ASSERT_TRUE(Area);
+    ResizeTo({ 1200, 800 });
+    for (QSize Size : Sizes) {
+        SCOPED_TRACE(std::to_string(Size.width()) + "x" + std::to_string(Size.height()));
+        TCounter Surface;
+        ClientWidgetOf(Form)->installEventFilter(&Surface);
+        ResizeTo(Size);
+        QCoreApplication::processEvents();
+        ClientWidgetOf(Form)->removeEventFilter(&Surface);
+        EXPECT_LE(Surface.Resizes, 1);
+        EXPECT_LE(Surface.Paints, 1);
+    }
+}
+
 TEST_F(ScrolledWindow, StartScrolledIntoSightStartsARun)
 {
     ResizeTo({ 640, 461 });

@@ -40,13 +40,52 @@ void TScrollArea::DestroySurface()
 
 void TScrollArea::SetEdges(int Top, int Bottom)
 {
-    if (viewportMargins() != QMargins(0, Top, 0, Bottom))
+    if (viewportMargins() != QMargins(0, Top, 0, Bottom)) {
         setViewportMargins(0, Top, 0, Bottom);
+        FitBars();
+    }
 }
 
 void TScrollArea::SetExtent(int Width, int Height)
 {
     widget()->setMinimumSize(Width, Height);
+    FitBars();
+}
+
+// Left to Qt, the bars come only after the viewport has been laid out and
+// the surface resized once without them: a second layout of the aligned
+// controls, a second full paint, and on Wayland a third window-size buffer
+// held. The bars are decided here instead, from the surface's least size
+// against the room each bar leaves the other, so that the first layout is
+// the last.
+void TScrollArea::FitBars()
+{
+    if (!widget())
+        return;
+    const QSize Least = widget()->minimumSize();
+    const QMargins Edges = viewportMargins();
+    int Width = width() - Edges.left() - Edges.right();
+    int Height = height() - Edges.top() - Edges.bottom();
+    bool Across = Least.width() > Width;
+    bool Down = Least.height() > Height;
+    if (Across)
+        Height -= horizontalScrollBar()->sizeHint().height();
+    Down = Down || Least.height() > Height;
+    if (Down && !Across) {
+        Width -= verticalScrollBar()->sizeHint().width();
+        Across = Least.width() > Width;
+    }
+    const auto Policy = [](bool Shown) { return Shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
+    const bool Both = horizontalScrollBarPolicy() != Policy(Across) && verticalScrollBarPolicy() != Policy(Down);
+    // Qt lays the viewport out at each policy set; with both to set, the
+    // layout between them is passed over.
+    if (horizontalScrollBarPolicy() != Policy(Across)) {
+        Fitting_ = Both;
+        setHorizontalScrollBarPolicy(Policy(Across));
+        Fitting_ = false;
+    }
+    if (verticalScrollBarPolicy() != Policy(Down))
+        setVerticalScrollBarPolicy(Policy(Down));
 }
 
 TPoint TScrollArea::ScrollOrigin() const
@@ -119,11 +158,28 @@ bool TScrollArea::event(QEvent* Event)
 {
     if (Event->type() == QEvent::WindowActivate)
         Deliver(LM_ACTIVATE);
+    // The bars are settled before Qt lays the viewport out for the new size;
+    // what Qt then leaves for later (its own second look at the bars, and the
+    // repaint of bars just shown) is done now, so that the paint that follows
+    // the resize is the only one.
+    if (Event->type() == QEvent::Resize) {
+        FitBars();
+        const bool Result = TQtWindow::event(Event);
+        QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        for (QScrollBar* Bar : { horizontalScrollBar(), verticalScrollBar() }) {
+            QCoreApplication::sendPostedEvents(Bar->parentWidget(), QEvent::UpdateLater);
+            QCoreApplication::sendPostedEvents(Bar, QEvent::UpdateLater);
+        }
+        return Result;
+    }
     return TQtWindow::event(Event);
 }
 
 bool TScrollArea::viewportEvent(QEvent* Event)
 {
+    if (Fitting_ && Event->type() == QEvent::Resize)
+        return true;
     // The bars came or went, or the window changed size: the aligned
     // controls follow the visible edges.
     if (Event->type() == QEvent::Resize) {

@@ -50,4 +50,7 @@ protected:
 
 private:
     void Deliver(TMessageId Id);
+    // Settles which bars show before the viewport is laid out.
+    void FitBars();
+    bool Fitting_ = false;
 };
