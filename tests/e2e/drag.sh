@@ -76,4 +76,19 @@ drag 150 300 400 300 700 300 800 300
 drag 150 300 300 500 400 580
 e2e_poll 5 nozzle_moved 150 300 400 580 || e2e_fail "after the drop on the text box, nozzle 1 was not where it was"
 
+# Another program's window kept above ours, over the picture: a drop under
+# it lands on that window, not on ours, and moves nothing.
+"$JETTORA_FOREIGN_WINDOW" $((OX + 300)) $((OY + 200)) 260 180 "Another program" &
+ForeignPid=$!
+e2e_wait_window "^Another program$" >/dev/null
+covered() {
+    e2e_shot covered.png
+    e2e_color_near "$(e2e_pixel covered.png $((OX + 420)) $((OY + 290)))" "255,255,255" 8
+}
+e2e_poll 5 covered || e2e_fail "the other program's window does not show over the picture"
+drag 400 580 380 400 400 300 420 290
+sleep 0.5
+e2e_stop "$ForeignPid"
+e2e_poll 5 nozzle_moved 420 290 400 580 || e2e_fail "a drop under another program's window moved nozzle 1"
+
 e2e_log "passed"
