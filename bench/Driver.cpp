@@ -2,6 +2,7 @@
 // side by side in the same run. Window figures come from child processes,
 // each run several times, in turns with its reference, and the median kept.
 #include "ProgramWindow.h"
+#include "platform/Interfaces.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -345,6 +346,7 @@ int RunWindowsSuite(int Runs, const std::string& Dir)
 
 int main(int argc, char** argv)
 {
+    TInterfaces Widgets;
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
         std::string Mode = argv[2];
         if (Mode == "startup")

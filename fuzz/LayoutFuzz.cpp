@@ -1,4 +1,5 @@
 #include "FuzzInputs.h"
+#include "platform/Interfaces.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -9,6 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int* Argc, char*** Argv)
 {
     // Forms are widgets; the offscreen platform needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    new TInterfaces;
     new QApplication(*Argc, *Argv);
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "Controls.h"
 
-#include "Painter.h"
+#include "WSGraphics.h"
 #include "QtConvert.h"
 #include "Surface.h"
 #include "WindowHandle.h"
@@ -26,35 +26,35 @@ TRect FocusRingRect(const TRect& R)
     return Inflated(R, FocusRingWidth);
 }
 
-void PaintRing(QPainter& Painter, const TRect& R, bool Dashed)
+void PaintRing(TPainter& Painter, const TRect& R, bool Dashed)
 {
-    auto Band = [&](int From, int To, const QColor& Color) {
+    auto Band = [&](int From, int To, TColor Color) {
         // Each band is the area between two rectangles, filled as four
         // aliased strips, so that it covers whole pixels at any scale.
         const TRect Outer = Inflated(R, To);
         const TRect Inner = Inflated(R, From);
-        const QRect Strips[] = {
-            ToQRect({ Outer.Left, Outer.Top, Outer.Right, Inner.Top }),
-            ToQRect({ Outer.Left, Inner.Bottom, Outer.Right, Outer.Bottom }),
-            ToQRect({ Outer.Left, Inner.Top, Inner.Left, Inner.Bottom }),
-            ToQRect({ Inner.Right, Inner.Top, Outer.Right, Inner.Bottom }),
+        const TRect Strips[] = {
+            { Outer.Left, Outer.Top, Outer.Right, Inner.Top },
+            { Outer.Left, Inner.Bottom, Outer.Right, Outer.Bottom },
+            { Outer.Left, Inner.Top, Inner.Left, Inner.Bottom },
+            { Inner.Right, Inner.Top, Outer.Right, Inner.Bottom },
         };
-        for (const QRect& S : Strips)
-            Painter.fillRect(S, Color);
+        for (const TRect& S : Strips)
+            Painter.FillRect(S, Color);
     };
-    Band(2, 3, Qt::white);
-    Band(0, 2, Qt::black);
+    Band(2, 3, clWhite);
+    Band(0, 2, clBlack);
     if (!Dashed)
         return;
     // Where no drop is taken: the black broken by white every four pixels.
     const TRect Outer = Inflated(R, 2);
     for (int X = Outer.Left + 2; X < Outer.Right; X += 4) {
-        Painter.fillRect(X, Outer.Top, 2, 2, Qt::white);
-        Painter.fillRect(X, Outer.Bottom - 2, 2, 2, Qt::white);
+        Painter.FillRect(Bounds(X, Outer.Top, 2, 2), clWhite);
+        Painter.FillRect(Bounds(X, Outer.Bottom - 2, 2, 2), clWhite);
     }
     for (int Y = Outer.Top + 2; Y < Outer.Bottom; Y += 4) {
-        Painter.fillRect(Outer.Left, Y, 2, 2, Qt::white);
-        Painter.fillRect(Outer.Right - 2, Y, 2, 2, Qt::white);
+        Painter.FillRect(Bounds(Outer.Left, Y, 2, 2), clWhite);
+        Painter.FillRect(Bounds(Outer.Right - 2, Y, 2, 2), clWhite);
     }
 }
 
@@ -625,11 +625,10 @@ void TCustomControl::PaintFocus(TPainter& Painter, const TRect& Rect)
     TGraphicControl* Focus = GraphicsFocused() ? FocusedGraphic() : nullptr;
     if (!Focus || !Focus->Visible())
         return;
-    Painter.save();
-    Painter.setRenderHint(QPainter::Antialiasing, false);
-    Painter.setClipRect(ToQRect(Rect));
+    Painter.Save();
+    Painter.SetClip(Rect);
     PaintRing(Painter, Focus->BoundsRect(), false);
-    Painter.restore();
+    Painter.Restore();
 }
 
 void TCustomControl::PaintCarried(TPainter& Painter)
@@ -639,7 +638,6 @@ void TCustomControl::PaintCarried(TPainter& Painter)
     bool Accepted = false;
     if (!Drag || !Drag->KeyDragPlace(this, Place, Accepted))
         return;
-    Painter.setRenderHint(QPainter::Antialiasing, false);
     PaintRing(Painter, Place, !Accepted);
 }
 

@@ -7,6 +7,7 @@
 #include "UMainForm.h"
 #include "WindowHandle.h"
 #include "platform/Forms.h"
+#include "platform/Interfaces.h"
 
 #include <QImage>
 #include <QWidget>
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
     const int Width = std::atoi(argv[2]);
     const int Height = std::atoi(argv[3]);
     int Argc = 1;
+    TInterfaces Widgets;
     TApplication App(Argc, argv);
     try {
         Application->Initialize();

@@ -1,8 +1,19 @@
 #include "../Interfaces.h"
 
+#include "QtWSExtCtrls.h"
+#include "QtWSGraphics.h"
+#include "QtWSResources.h"
+#include "QtWSShell.h"
+#include "QtWSSysUtils.h"
+
 // The Qt widgetset's classes, one for each unit of the layer that needs
 // the window system, in place while the program runs.
 struct TInterfaces::TClasses {
+    TQtWSGraphics Graphics;
+    TQtTimerClock TimerClock;
+    TQtWSSysUtils SysUtils;
+    TQtWSShell Shell;
+    TQtWSResources Resources;
 };
 
 TInterfaces::TInterfaces()

@@ -52,8 +52,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        TPainter Painter(this);
-        Painter.translate(-pos());
+        QPainter OnWidget(this);
+        OnWidget.translate(-pos());
+        TQtPainter Painter(OnWidget);
         Surface_->Client_->PaintCarried(Painter);
     }
 
@@ -106,7 +107,8 @@ TSurface::~TSurface()
 
 void TSurface::paintEvent(QPaintEvent* Event)
 {
-    TPainter Painter(this);
+    QPainter OnWidget(this);
+    TQtPainter Painter(OnWidget);
     Client_->PaintSurface(Painter, FromQRect(Event->rect()));
 }
 
