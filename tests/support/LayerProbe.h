@@ -25,6 +25,9 @@ public:
     // Decodes tried since the bytes were loaded, failed ones included.
     static int DecodeCount(const TJPEGImage& Picture) { return Picture.DecodeCount_; }
 
+    // The decoded picture; null until decoded.
+    static const TRasterImage* Raster(const TJPEGImage& Picture) { return Picture.Bitmap_.get(); }
+
     // The decoded picture, sharing its pixels; a null image until decoded.
     static QImage Bitmap(const TJPEGImage& Picture)
     {

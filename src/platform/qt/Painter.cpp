@@ -101,6 +101,12 @@ QImage ToQImage(const TRasterImage& Image)
         static_cast<qsizetype>(Image.Width()) * 4, QImage::Format_RGB32);
 }
 
+const QImage* StretchedCopy(const TRasterImage& Image)
+{
+    auto* Copy = dynamic_cast<const TStretchedCopy*>(Image.DrawCache());
+    return Copy ? &Copy->Pixels : nullptr;
+}
+
 TQtPainter::TQtPainter(QPainter& Painter)
     : Painter_(Painter)
     , Base_(Painter.worldTransform())
