@@ -9,10 +9,16 @@
 // pixels, 13 for the text box, 13 bold and underlined for the footer) and
 // the text box's standing scroll bar. That separates what the window's
 // design costs from what the component layer costs.
+//
+// With --stay it stays open once painted, for a watcher outside the process
+// (jettora_bench_x11, jettora_bench_wayland) that times it from exec and
+// drags across it: a press on the picture shows the drag cursor until the
+// release, as a drag of a nozzle does, and nothing else.
 #include "Measure.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,6 +41,9 @@ public:
     bool Decoded() const { return !Image_.isNull(); }
 
 protected:
+    void mousePressEvent(QMouseEvent*) override { QApplication::setOverrideCursor(Qt::DragMoveCursor); }
+    void mouseReleaseEvent(QMouseEvent*) override { QApplication::restoreOverrideCursor(); }
+
     void paintEvent(QPaintEvent*) override
     {
         if (Image_.isNull()) {
@@ -67,7 +76,11 @@ QFont LayoutFont(int Pixels, bool Bold = false, bool Underline = false)
 int main(int argc, char** argv)
 {
     QApplication App(argc, argv);
-    const bool AsLayout = argc > 1 && std::strcmp(argv[1], "--as-layout") == 0;
+    bool AsLayout = false, Stay = false;
+    for (int I = 1; I < argc; ++I) {
+        AsLayout = AsLayout || std::strcmp(argv[I], "--as-layout") == 0;
+        Stay = Stay || std::strcmp(argv[I], "--stay") == 0;
+    }
     Bench::TPaintWatch Watch;
 
     const double Start = Bench::WallSeconds();
@@ -105,16 +118,21 @@ int main(int argc, char** argv)
         if (Widget == Picture)
             PicturePainted = true;
     };
+    bool Reported = false;
     Watch.Settled = [&] {
-        if (!PicturePainted || !Picture->Decoded())
+        if (Reported || !PicturePainted || !Picture->Decoded())
             return;
         const double Ms = (Bench::WallSeconds() - Start) * 1000;
         std::printf("paint_ms=%.3f hwm_kb=%ld created_ms=%.3f shown_ms=%.3f paint_begun_ms=%.3f\n", Ms,
             Bench::PeakResidentKb(), Created * 1000, Shown * 1000, PaintBegun * 1000);
         std::fflush(stdout);
-        App.quit();
+        Reported = true;
+        if (!Stay)
+            App.quit();
     };
-    QTimer::singleShot(30000, [] {
+    QTimer::singleShot(30000, [&Reported] {
+        if (Reported)
+            return;
         std::fprintf(stderr, "jettora_bench_bare: no first paint within 30 s\n");
         std::_Exit(2);
     });

@@ -175,8 +175,11 @@ double Ratio(double A, double B)
 
 // OrcaScript, when given, runs a command with the screen reader Orca
 // listening (scripts/bench.sh --with-orca).
-int RunSuite(int Runs, const std::string& OrcaScript)
+// Program is the program as shipped; DragX and DragY where in its window a
+// nozzle is, for the drag.
+int RunSuite(int Runs, const std::string& OrcaScript, const std::string& Program)
 {
+    const std::string DragX = "228", DragY = "148";
     const std::string Self = SelfPath();
     const std::string Bare = Sibling("jettora_bench_bare");
     const char* Platform = std::getenv("QT_QPA_PLATFORM");
@@ -184,10 +187,20 @@ int RunSuite(int Runs, const std::string& OrcaScript)
         Runs);
     std::fflush(stdout);
 
+    // From exec, watched from outside: the program as shipped against the
+    // bare window, each then dragged across; and, in the program's own
+    // process, where its start-up time goes from creating the window on.
+    const std::string Watcher = Sibling("jettora_bench_x11");
+    const std::vector<std::string> Drag { "--drag", DragX, DragY, "--" };
+    auto Then = [](std::vector<std::string> A, const std::vector<std::string>& B) {
+        A.insert(A.end(), B.begin(), B.end());
+        return A;
+    };
+    TSeries Shipped { Watcher, Then(Drag, { Program }) };
+    TSeries Reference { Watcher, Then(Drag, { Bare, "--stay" }) };
+    TSeries AsLayout { Watcher, { "--", Bare, "--stay", "--as-layout" } };
     TSeries Ours { Self, { "--child", "startup" } };
-    TSeries Reference { Bare, {} };
-    TSeries AsLayout { Bare, { "--as-layout" } };
-    RunInTurns({ &Ours, &Reference, &AsLayout }, Runs);
+    RunInTurns({ &Shipped, &Reference, &AsLayout, &Ours }, Runs);
     TFigures Cycle = RunChild(Self, { "--child", "cycle" });
     TFigures Decode = RunChild(Self, { "--child", "decode" });
     std::printf("(measuring CPU over 10 s idle and 10 s of a firing run)\n");
@@ -209,26 +222,46 @@ int RunSuite(int Runs, const std::string& OrcaScript)
 
     std::vector<TRow> Rows;
     {
-        double A = Ours.Median("paint_ms"), B = Reference.Median("paint_ms"), R = Ratio(A, B);
-        Rows.push_back({ "first complete paint", Printf("%.1f ms", A), Printf("%.1f ms bare", B),
-            Printf("%.3fx", R), "<= 1.20x", R <= 1.2 });
+        double A = Shipped.Median("paint_ms"), B = Reference.Median("paint_ms"), R = Ratio(A, B);
+        Rows.push_back({ "first complete paint, from exec", Printf("%.1f ms", A), Printf("%.1f ms bare", B),
+            Printf("%.3fx", R), "<= 1.05x", R <= 1.05 });
         double L = AsLayout.Median("paint_ms");
-        Rows.push_back({ "  against bare with layout fonts", "", Printf("%.1f ms", L), Printf("%.2fx", Ratio(A, L)),
+        Rows.push_back({ "  against bare with layout fonts", "", Printf("%.1f ms", L), Printf("%.3fx", Ratio(A, L)),
             "", true, false });
-        Rows.push_back({ "  window created", Printf("%.1f ms", Ours.Median("created_ms")),
-            Printf("%.1f ms bare", Reference.Median("created_ms")), "", "", true, false });
-        Rows.push_back({ "  first paint on screen", Printf("%.1f ms", Ours.Median("first_paint_ms")), "", "", "", true,
-            false });
-        Rows.push_back({ "  activated, nozzles built", Printf("%.1f ms", Ours.Median("activated_ms")), "", "", "",
+        Rows.push_back({ "  all of the window drawn once", Printf("%.1f ms", Shipped.Median("whole_ms")),
+            Printf("%.1f ms bare", Reference.Median("whole_ms")), "", "", true, false });
+        Rows.push_back({ "  in process: window created", Printf("%.1f ms", Ours.Median("created_ms")), "", "", "",
+            true, false });
+        Rows.push_back({ "  in process: first paint on screen", Printf("%.1f ms", Ours.Median("first_paint_ms")), "",
+            "", "", true, false });
+        Rows.push_back({ "  in process: activated, nozzles built", Printf("%.1f ms", Ours.Median("activated_ms")), "",
+            "", "", true, false });
+        Rows.push_back({ "  in process: complete paint", Printf("%.1f ms", Ours.Median("paint_ms")), "", "", "",
             true, false });
     }
     {
-        double A = Ours.Median("hwm_kb") / 1024, B = Reference.Median("hwm_kb") / 1024, R = Ratio(A, B);
+        double A = Shipped.Median("hwm_kb") / 1024, B = Reference.Median("hwm_kb") / 1024, R = Ratio(A, B);
         Rows.push_back({ "peak resident memory", Printf("%.1f MiB", A), Printf("%.1f MiB bare", B),
             Printf("%.3fx", R), "<= 1.20x", R <= 1.2 });
         double L = AsLayout.Median("hwm_kb") / 1024;
         Rows.push_back({ "  against bare with layout fonts", "", Printf("%.1f MiB", L), Printf("%.2fx", Ratio(A, L)),
             "", true, false });
+    }
+    {
+        double A = Shipped.Median("drag_requests"), B = Reference.Median("drag_requests");
+        Rows.push_back({ "mouse drag, 100 motions: X requests", Printf("%.0f", A), Printf("%.0f bare", B), "",
+            "<= 20", A <= 20 });
+        double C = Shipped.Median("drag_cpu_share"), D = Reference.Median("drag_cpu_share"), R = Ratio(C, D);
+        Rows.push_back({ "  CPU share", Printf("%.2f%%", C * 100), Printf("%.2f%% bare", D * 100), Printf("%.2fx", R),
+            "<= 1.30x", R <= 1.3 });
+        double W = Shipped.Median("drag_wakeups_per_s"), V = Reference.Median("drag_wakeups_per_s");
+        Rows.push_back({ "  wake-ups a second", Printf("%.0f", W), Printf("%.0f bare", V), Printf("%.2fx", Ratio(W, V)),
+            "", true, false });
+        double X = Shipped.Median("drag_server_cpu_share"), Y = Reference.Median("drag_server_cpu_share");
+        Rows.push_back({ "  X server CPU share", Printf("%.2f%%", X * 100), Printf("%.2f%% bare", Y * 100),
+            Printf("%.2fx", Ratio(X, Y)), "", true, false });
+        Rows.push_back({ "  nozzle moved by the drag", Shipped.Median("drag_changed") > 0 ? "yes" : "no", "", "", "yes",
+            Shipped.Median("drag_changed") > 0 });
     }
     {
         double A = Cycle["cycle_px"], B = Cycle["full_px"], R = Ratio(A, B);
@@ -286,31 +319,41 @@ int RunSuite(int Runs, const std::string& OrcaScript)
 // window runs as it does and with the integration the other way round: the
 // bare window without it ("none" is a name Qt has no integration of, and it
 // says so on stderr), the program with Qt's own.
-int RunWaylandSuite(int Runs)
+//
+// All from exec, watched from outside by a proxy between each window and the
+// compositor. Scaled: the output is at scale 2, where the window scrolls, and
+// only the windows without GL are run.
+int RunWaylandSuite(int Runs, const std::string& Program, bool Scaled)
 {
-    const std::string Self = SelfPath();
+    const std::string Watcher = Sibling("jettora_bench_wayland");
     const std::string Bare = Sibling("jettora_bench_bare");
     const TEnv NoGl { { "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "none" } };
     const TEnv Gl { { "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "wayland-egl" } };
-    std::printf("\nJettora benchmarks on Wayland: %d runs of each window, medians; bare window without GL\n", Runs);
+    std::printf("\nJettora benchmarks on Wayland%s: %d runs of each window, medians; bare window without GL\n",
+        Scaled ? ", output at scale 2" : "", Runs);
     std::fflush(stdout);
 
-    TSeries Ours { Self, { "--child", "startup" } };
-    TSeries BareNoGl { Bare, {}, NoGl, true };
-    TSeries BareGl { Bare, {} };
-    TSeries OursGl { Self, { "--child", "startup" }, Gl };
-    TSeries LayoutNoGl { Bare, { "--as-layout" }, NoGl, true };
-    RunInTurns({ &Ours, &BareNoGl, &BareGl, &OursGl, &LayoutNoGl }, Runs);
+    TSeries Ours { Watcher, { "--", Program } };
+    TSeries BareNoGl { Watcher, { "--", Bare, "--stay" }, NoGl, true };
+    TSeries BareGl { Watcher, { "--", Bare, "--stay" } };
+    TSeries OursGl { Watcher, { "--", Program }, Gl };
+    TSeries LayoutNoGl { Watcher, { "--", Bare, "--stay", "--as-layout" }, NoGl, true };
+    if (Scaled)
+        RunInTurns({ &Ours, &BareNoGl, &LayoutNoGl }, Runs);
+    else
+        RunInTurns({ &Ours, &BareNoGl, &BareGl, &OursGl, &LayoutNoGl }, Runs);
 
     std::vector<TRow> Rows;
-    auto Add = [&](const char* What, const char* Figure, double Unit, const char* UnitName) {
+    auto Add = [&](const char* What, const char* Figure, double Unit, const char* UnitName, double Aim) {
         const std::string Format = std::string("%.1f ") + UnitName;
         double A = Ours.Median(Figure) / Unit, B = BareNoGl.Median(Figure) / Unit, R = Ratio(A, B);
         Rows.push_back({ What, Printf(Format.c_str(), A), Printf(Format.c_str(), B) + " bare", Printf("%.3fx", R),
-            "<= 1.10x", R <= 1.1 });
+            Printf("<= %.2fx", Aim), R <= Aim });
         double L = LayoutNoGl.Median(Figure) / Unit;
         Rows.push_back({ "  against bare with layout fonts", "", Printf(Format.c_str(), L), Printf("%.3fx", Ratio(A, L)),
             "", true, false });
+        if (Scaled)
+            return;
         double G = BareGl.Median(Figure) / Unit;
         Rows.push_back({ "  against bare with GL", "", Printf(Format.c_str(), G), Printf("%.3fx", Ratio(A, G)), "",
             true, false });
@@ -318,8 +361,14 @@ int RunWaylandSuite(int Runs)
         Rows.push_back({ "  both with GL", Printf(Format.c_str(), OG), Printf(Format.c_str(), G) + " bare",
             Printf("%.3fx", Ratio(OG, G)), "", true, false });
     };
-    Add("first complete paint", "paint_ms", 1, "ms");
-    Add("peak resident memory", "hwm_kb", 1024, "MiB");
+    Add("first complete paint, from exec", "paint_ms", 1, "ms", 1.05);
+    Rows.push_back({ "  first full-size commit", Printf("%.1f ms", Ours.Median("full_size_ms")),
+        Printf("%.1f ms bare", BareNoGl.Median("full_size_ms")), "", "", true, false });
+    Rows.push_back({ "  commits of the window", Printf("%.0f", Ours.Median("commits")),
+        Printf("%.0f bare", BareNoGl.Median("commits")), "", "", true, false });
+    Add("peak resident memory", "hwm_kb", 1024, "MiB", 1.1);
+    Rows.push_back({ "  window-size buffers held", Printf("%.0f", Ours.Median("buffers_kept")),
+        Printf("%.0f bare", BareNoGl.Median("buffers_kept")), "", "", true, false });
     PrintTable(Rows);
     return 0;
 }
@@ -362,22 +411,28 @@ int main(int argc, char** argv)
     }
     int Runs = 11;
     bool Wayland = false;
+    bool Scaled = false;
     std::string OrcaScript;
     std::string WindowsDir;
+    std::string Program = Sibling("../src/jettora");
     for (int I = 1; I < argc; ++I) {
         if (std::strcmp(argv[I], "--runs") == 0 && I + 1 < argc)
             Runs = std::max(1, std::atoi(argv[++I]));
         else if (std::strcmp(argv[I], "--wayland") == 0)
             Wayland = true;
+        else if (std::strcmp(argv[I], "--scaled") == 0)
+            Scaled = true;
         else if (std::strcmp(argv[I], "--orca") == 0 && I + 1 < argc)
             OrcaScript = argv[++I];
         else if (std::strcmp(argv[I], "--windows") == 0 && I + 1 < argc)
             WindowsDir = argv[++I];
+        else if (std::strcmp(argv[I], "--program") == 0 && I + 1 < argc)
+            Program = argv[++I];
     }
     try {
         if (!WindowsDir.empty())
             return RunWindowsSuite(Runs, WindowsDir);
-        return Wayland ? RunWaylandSuite(Runs) : RunSuite(Runs, OrcaScript);
+        return Wayland ? RunWaylandSuite(Runs, Program, Scaled) : RunSuite(Runs, OrcaScript, Program);
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "jettora_bench: %s\n", Error.what());
         return 1;

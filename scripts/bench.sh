@@ -55,14 +55,17 @@ fi
 "$Root/scripts/setup.sh"
 # The tests are left out: this build is for measuring only.
 cmake -S "$Root" -B "$Build" -DCMAKE_BUILD_TYPE=Release -DJETTORA_BENCH=ON -DJETTORA_TESTS=OFF >/dev/null
-cmake --build "$Build" -j"$(nproc)" --target jettora_bench jettora_bench_bare
+cmake --build "$Build" -j"${JETTORA_JOBS:-$(nproc)}" --target jettora jettora_bench jettora_bench_bare jettora_bench_x11 \
+    jettora_bench_wayland
 
 source "$Root/tests/e2e/lib.sh"
 e2e_start_x
+# The drag's row counts the X server's CPU too.
+export JETTORA_BENCH_XSERVER_PID="$E2E_XVFB_PID"
 Runtime="$E2E_TMP/runtime"
 mkdir -p -m 0700 "$Runtime"
 env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$Runtime" \
-    "$Build/bench/jettora_bench" --orca "$Root/scripts/bench.sh" "$@"
+    "$Build/bench/jettora_bench" --orca "$Root/scripts/bench.sh" --program "$Build/src/jettora" "$@"
 
 # The Windows program's start-up under Wine on the same X server, against a
 # bare Qt window built the same way; the Windows build's Qt comes from the
@@ -73,7 +76,7 @@ windows_table() {
     win_dependencies
     local WinBench="$Root/build-win/bench" Run="$Root/build-win/bench/run"
     win_configure "$WinBench" -DJETTORA_BENCH=ON -DJETTORA_TESTS=OFF
-    cmake --build "$WinBench" -j"$(nproc)" --target jettora_bench jettora_bench_bare >/dev/null
+    cmake --build "$WinBench" -j"${JETTORA_JOBS:-$(nproc)}" --target jettora_bench jettora_bench_bare >/dev/null
     rm -rf "$Run"
     win_runtime "$Run"
     cp "$WinBench/bench/jettora_bench.exe" "$WinBench/bench/jettora_bench_bare.exe" "$Run/"
@@ -87,4 +90,9 @@ windows_table "$@"
 source "$Root/tests/e2e/sway.sh"
 e2e_start_sway
 env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=wayland \
-    "$Build/bench/jettora_bench" --wayland "$@"
+    "$Build/bench/jettora_bench" --wayland --program "$Build/src/jettora" "$@"
+# Once more at scale 2 on the 1080p output, where the window does not fit
+# and scrolls.
+swaymsg output HEADLESS-1 scale 2 >/dev/null
+env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=wayland \
+    "$Build/bench/jettora_bench" --wayland --scaled --program "$Build/src/jettora" "$@"

@@ -14,6 +14,9 @@ PACKAGES=(
     libjpeg-dev
     # The X protocol's event layouts, for a window destroyed by another client.
     libxcb1-dev
+    # The benchmark's outside watcher (bench/X11Watch.cpp): what is drawn,
+    # the requests a client sends, and a mouse of its own.
+    libxcb-damage0-dev libxcb-record0-dev libxcb-xtest0-dev
     fonts-dejavu-core
     libgtest-dev googletest
     xvfb openbox xdotool imagemagick x11-utils
