@@ -1,7 +1,15 @@
 #include "FuzzInputs.h"
+#include "platform/Interfaces.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+// As in the program, the widgetset is in place before the layer runs.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    new TInterfaces;
+    return 0;
+}
 
 // Arbitrary bytes as a format and its arguments.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
