@@ -20,10 +20,10 @@ public:
     // of any clip set before; an empty Clip clips nothing.
     virtual void SetClip(const TRect& Clip) = 0;
 
-    // The shapes cover Box's pixels, the right and bottom edges excluded,
-    // the outline in Pen unless it is clear and the inside in Brush unless
-    // it is clear; whole pixels on any screen.
     virtual void FillRect(const TRect& Rect, TColor Color) = 0;
+    // A shape covers Box's pixels, the right and bottom edges excluded: the
+    // outline in Pen unless it is clear, the inside in Brush unless it is
+    // clear; whole pixels on any screen.
     virtual void Ellipse(const TRect& Box, const TPen& Pen, const TBrush& Brush) = 0;
     virtual void Rectangle(const TRect& Box, const TPen& Pen, const TBrush& Brush) = 0;
     // Text whose cell's top left corner is at X, Y, with no background.

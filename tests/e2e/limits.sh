@@ -47,8 +47,14 @@ e2e_painted() {
     ! e2e_color_near "${Pixels[0]}" 0,0,0 16 && ! e2e_color_near "${Pixels[1]}" "${Pixels[0]}" 4
 }
 
+Limits=("-v 160000" "-v 500000" "-u 6")
+if [[ $EUID -ne 0 ]]; then
+    e2e_log "the process limit is checked as root only, where the program runs as a user of its own"
+    Limits=("-v 160000" "-v 500000")
+fi
+
 e2e_start_x
-for Limit in "-v 160000" "-v 500000" "-u 6"; do
+for Limit in "${Limits[@]}"; do
     Shot="limit${Limit// /}.png"
     e2e_start_limited "$Limit"
     Wid="$(e2e_wait_window "$Title")"

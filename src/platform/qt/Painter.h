@@ -23,8 +23,6 @@ public:
     void TextOut(int X, int Y, const std::string& Text, const TFont& Font, TColor Color) override;
     void DrawImage(const TRect& Rect, const TRasterImage& Image) override;
 
-    QPainter& Painter() { return Painter_; }
-
 private:
     void Shape(const TRect& Box, const TPen& Pen, const TBrush& Brush, bool Round);
 
