@@ -50,7 +50,7 @@ mkdir "$Tree"
 tar -C "$Root" "${Excludes[@]}" -cf - . | tar -C "$Tree" -xf -
 
 Log="$Out/build.log"
-(cd "$Tree" && dpkg-buildpackage -b -us -uc -j"$(nproc)") >"$Log" 2>&1 || {
+(cd "$Tree" && dpkg-buildpackage -b -us -uc -j"${JETTORA_JOBS:-$(nproc)}") >"$Log" 2>&1 || {
     tail -n 40 "$Log" >&2
     die "dpkg-buildpackage failed; the whole log is $Log"
 }

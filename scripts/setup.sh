@@ -5,30 +5,38 @@
 # waited for (scripts/apt.sh).
 set -euo pipefail
 
-PACKAGES=(
+# What building and running the program need (scripts/run.sh), and no more:
+# the build's tools and the development files of what it links, the
+# layout's font, the opener of the footer's web page and Qt's Wayland
+# plugin.
+RUN_PACKAGES=(
     build-essential cmake pkg-config
     # qt6-base-dev already depends on the OpenGL and Vulkan headers that
     # Qt6Gui's CMake package looks for; libgl-dev is named so that a
     # trimmed-down Qt package cannot leave find_package(Qt6) failing.
     qt6-base-dev libgl-dev
     libjpeg-dev
-    # The X protocol's event layouts, for a window destroyed by another client.
-    libxcb1-dev
+    # The X protocol's event layouts, for a window destroyed by another
+    # client; the Wayland client library, to ask the compositor whether it
+    # draws window frames.
+    libxcb1-dev libwayland-dev
+    fonts-dejavu-core xdg-utils qt6-wayland
+)
+
+# What the tests need besides (scripts/test.sh).
+PACKAGES=(
     # The benchmark's outside watcher (bench/X11Watch.cpp): what is drawn,
     # the requests a client sends, and a mouse of its own.
     libxcb-damage0-dev libxcb-record0-dev libxcb-xtest0-dev
-    fonts-dejavu-core
     libgtest-dev googletest
     xvfb openbox xdotool imagemagick x11-utils
     # A dark palette for the end-to-end checks (GTK's Adwaita dark through
     # Qt's gtk3 theme), and xrdb to set a screen's density.
     qt6-gtk-platformtheme gnome-themes-extra x11-xserver-utils
-    xdg-utils desktop-file-utils
+    desktop-file-utils
     # The Wayland end-to-end checks: a headless sway run as a user of their
     # own, an input client built with wayland-scanner, screenshots by grim.
-    # The program itself links libwayland-client, to ask the compositor
-    # whether it draws window frames.
-    sway grim qt6-wayland libwayland-dev libwayland-bin libxkbcommon-dev xkb-data
+    sway grim libwayland-bin libxkbcommon-dev xkb-data
     jq passwd util-linux
     # The accessibility tests: Qt's private headers to turn its accessibility
     # on under the offscreen platform, and for the real program a session
@@ -48,18 +56,23 @@ PACKAGES=(
     # The icon checks read PNGs and draw the scalable icon as GTK desktops
     # do, through GdkPixbuf and its librsvg loader, from Python.
     python3-gi gir1.2-gdkpixbuf-2.0 librsvg2-common
+    # The package is built once more in a clean Debian 12 of its own
+    # (tests/package/chroot.sh), from its Build-Depends alone.
+    debootstrap
 )
 
 # The Windows build (scripts/windows.sh) and its check under Wine: the MinGW
 # cross compilers, NASM for libjpeg-turbo's SIMD code, Ninja, the host's Qt
 # tools that Qt for Windows is built with, dpkg-source to unpack Debian's
-# sources, zip and NSIS for the two files it makes, and Wine with its fonts.
+# sources, zip and NSIS for the two files it makes, Wine with its fonts, and
+# pefile, with which the check reads the manifest and version resources.
 WINDOWS_PACKAGES=(
     cmake ninja-build dpkg-dev debian-archive-keyring
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nasm
     qt6-base-dev qt6-base-dev-tools
     zip nsis
     wine wine64 fonts-wine xvfb openbox xdotool imagemagick x11-utils
+    python3-pefile
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/apt.sh"
@@ -79,14 +92,15 @@ missing_packages() {
 }
 
 main() {
-    # With no argument, what building, running and testing on Linux need;
-    # "windows", what the Windows build and its check under Wine need; "all",
-    # both, as every test needs.
+    # "run", what building and running the program need; with no argument,
+    # that and what testing on Linux needs; "windows", what the Windows build
+    # and its check under Wine need; "all", all of it, as every test needs.
     case "${1:-}" in
-        "") ;;
+        run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
+        "") PACKAGES+=("${RUN_PACKAGES[@]}") ;;
         windows) PACKAGES=("${WINDOWS_PACKAGES[@]}") ;;
-        all) PACKAGES+=("${WINDOWS_PACKAGES[@]}") ;;
-        *) die "usage: setup.sh [windows|all]" ;;
+        all) PACKAGES+=("${RUN_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}") ;;
+        *) die "usage: setup.sh [run|windows|all]" ;;
     esac
     command -v dpkg-query >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1 \
         || die "this needs a Debian system with apt-get (Debian 12 is what Jettora is built on)"

@@ -27,8 +27,19 @@ install_packages() {
     "$Root/scripts/setup.sh" all
 }
 
+# The clean Debian 12s the package and the run set are built in, made once
+# into the cache outside the checkout and again when what they hold changes
+# (tests/package/), so that the tests themselves only build in them.
+prepare_clean_debian() {
+    if ((EUID == 0)); then
+        "$Root/tests/package/clean_build.sh" --prepare
+        "$Root/tests/package/run_set.sh" --prepare
+    fi
+}
+
 build_release() {
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # The tests on, where scripts/run.sh made build/ without them.
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJETTORA_TESTS=ON
 }
 
 # The Windows program, cross-built with MinGW; the release tests run it
@@ -97,6 +108,7 @@ fuzz_briefly() {
 
 main() {
     install_packages
+    prepare_clean_debian
     build_release
     build_windows
     test_release

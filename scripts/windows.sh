@@ -115,15 +115,16 @@ win_build_jpeg() {
 }
 
 # Core, Gui and Widgets with the windows platform plugin and the
-# windowsvista style; nothing else of qtbase.
+# windowsvista style; nothing else of qtbase. Debian's source drops
+# src/3rdparty/wintab, so no tablet events. pkg-config would find the host's
+# libraries, and the 3rdparty copies are what a Windows build uses.
+QtFeaturesOff=(dbus sql network printsupport testlib concurrent xml tabletevent pkg_config zstd
+    androiddeployqt jpeg gif sql_sqlite system_zlib system_png system_pcre2 system_harfbuzz
+    system_freetype system_doubleconversion system_libb2)
+
 win_build_qt() {
     local Off Features=()
-    # Debian's source drops src/3rdparty/wintab, so no tablet events.
-    # pkg-config would find the host's libraries, and the 3rdparty copies
-    # are what a Windows build uses.
-    for Off in dbus sql network printsupport testlib concurrent xml tabletevent pkg_config zstd \
-        androiddeployqt jpeg gif sql_sqlite system_zlib system_png system_pcre2 system_harfbuzz \
-        system_freetype system_doubleconversion system_libb2; do
+    for Off in "${QtFeaturesOff[@]}"; do
         Features+=("-DFEATURE_$Off=OFF")
     done
     # OpenGL stays dynamic: turning it off breaks qwindowswindow.cpp in 6.4.2.
@@ -179,11 +180,45 @@ win_runtime() {
     printf '[Paths]\nPrefix = .\nPlugins = .\n' >"$Dir/qt.conf"
 }
 
+# win_strip DIR: the debug sections and symbols out of every program and
+# library in DIR, more than half of their size; the unstripped program stays
+# in the build folder, Qt's in the cache.
+win_strip() {
+    find "$1" -type f \( -name '*.exe' -o -name '*.dll' \) -exec "$WinTriplet-strip" --strip-all {} +
+}
+
+# The note on the corresponding source of the LGPL Qt build that is shipped.
+win_qt_source_note() {
+    cat <<EOF
+Jettora for Windows ships Qt ${QtSource#*=} (its Core, Gui and Widgets
+libraries, the "windows" platform plugin and the "windowsvista" style),
+under the GNU Lesser General Public License version 3 (Qt-LGPL-3.0.txt).
+
+The corresponding source is Debian's source package qt6-base, version
+${QtSource#*=} (Debian 12 "bookworm"), unchanged: its original tarball
+with Debian's patches applied. Jettora's build fetches it with
+
+    apt-get source $QtSource
+
+from Debian's archive (whose snapshot archive keeps every version Debian
+ever shipped), and builds it with Debian's MinGW-w64 cross
+compiler (x86_64-w64-mingw32-g++-posix) for Windows, a Release build with
+OpenGL dynamic and these features off:
+
+    ${QtFeaturesOff[*]}
+
+scripts/windows.sh in Jettora's source holds the exact commands. The
+libraries are separate DLLs beside jettora.exe, so a build of your own of
+the same Qt version can take their place.
+EOF
+}
+
 win_stage() {
     rm -rf "$WinStage"
     mkdir -p "$WinStage/licenses"
     install -m 0644 "$WinBuild/build/src/jettora.exe" "$WinStage/"
     win_runtime "$WinStage"
+    win_strip "$WinStage"
     install -m 0644 "$WinRoot/LICENSE" "$WinStage/licenses/Jettora.txt"
     local Qt Jpeg
     Qt="$(win_fetch_source "$QtSource")"
@@ -191,6 +226,7 @@ win_stage() {
     install -m 0644 "$Qt/LICENSES/LGPL-3.0-only.txt" "$WinStage/licenses/Qt-LGPL-3.0.txt"
     install -m 0644 "$Qt/LICENSES/GPL-3.0-only.txt" "$WinStage/licenses/Qt-GPL-3.0.txt"
     install -m 0644 "$Qt/debian/copyright" "$WinStage/licenses/Qt-copyright.txt"
+    win_qt_source_note >"$WinStage/licenses/Qt-source.txt"
     install -m 0644 "$Jpeg/LICENSE.md" "$WinStage/licenses/libjpeg-turbo.md"
     install -m 0644 "$Jpeg/README.ijg" "$WinStage/licenses/libjpeg-turbo-README.ijg.txt"
     install -m 0644 /usr/share/doc/gcc-mingw-w64-base/copyright "$WinStage/licenses/MinGW-gcc-runtime.txt"
@@ -204,7 +240,7 @@ win_zip() {
 
 # The installer's lists of what it puts down and what its uninstaller takes
 # away: exactly the staged files, so that an uninstall removes nothing else
-# from a folder the user chose.
+# from a folder the user chose; then the folders.
 win_installer_lists() {
     local File Folder
     : >"$WinBuild/install-files.nsh"
@@ -222,14 +258,25 @@ win_installer_lists() {
     # stays.
     (cd "$WinStage" && find . -mindepth 1 -type d | sed 's|^\./||' | sort -r) | while IFS= read -r Folder; do
         echo "RMDir \"\$INSTDIR\\${Folder//\//\\}\""
-    done >>"$WinBuild/uninstall-files.nsh"
+    done >"$WinBuild/uninstall-folders.nsh"
 }
 
+# The icon the installer and the uninstaller show.
+WinIcon="$WinBuild/build/src/jettora.ico"
+
+# The uninstaller first, from a run of its own for its own version
+# resource, then the installer that puts it down with the staged files.
 win_installer() {
     win_installer_lists
-    rm -f "$WinSetup"
-    makensis -V2 -DVERSION="$Version" -DOUTFILE="$WinSetup" -DLISTS="$WinBuild" -DICON="$WinBuild/build/src/jettora.ico" \
-        -DLICENSE="$WinRoot/LICENSE" "$WinRoot/windows/jettora.nsi" \
+    rm -f "$WinSetup" "$WinBuild/Uninstall.exe"
+    local Nsis=(makensis -V2 -DVERSION="$Version" -DLISTS="$WinBuild" -DICON="$WinIcon" -DLICENSE="$WinRoot/LICENSE")
+    "${Nsis[@]}" -DUNINSTALLER_OUT="$WinBuild/Uninstall.exe" "$WinRoot/windows/jettora.nsi" \
+        && rm -f "$WinBuild/Uninstall.exe.maker.exe" \
+        || win_die "makensis did not make the uninstaller"
+    local SizeKb
+    SizeKb="$(du -sk "$WinStage" "$WinBuild/Uninstall.exe" | awk '{ Sum += $1 } END { print Sum }')"
+    "${Nsis[@]}" -DUNINSTALLER="$WinBuild/Uninstall.exe" -DOUTFILE="$WinSetup" -DSIZE_KB="$SizeKb" \
+        "$WinRoot/windows/jettora.nsi" \
         || win_die "makensis did not make the installer"
 }
 

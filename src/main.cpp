@@ -1,3 +1,4 @@
+#include "UCommandLine.h"
 #include "UMainForm.h"
 #include "platform/DesktopEntry.h"
 #include "platform/Forms.h"
@@ -7,6 +8,9 @@
 
 int main(int argc, char* argv[])
 {
+    // Answered before a display is opened, so that they work without one.
+    if (const auto Status = AnswerCommandLine(argc, argv))
+        return *Status;
     TInterfaces Widgets;
     TApplication App(argc, argv);
     try {

@@ -17,8 +17,10 @@ Icons="$Root/desktop/icons"
 # The sizes of hicolor's fixed-size folders that desktops look in, from a
 # menu's 16 to a launcher's 256; desktop/CMakeLists.txt installs the same.
 Sizes=(16 24 32 48 64 128 256)
-# The fountain's oval lies in this part of the picture.
-Plan=420x420+37+22
+# The fountain's oval fills this part of the picture: the cut lies just
+# inside its rim, so that none of the green ground around it shows.
+Plan=410x410+41+27
+PlanSize=410
 Tan='#CEB14D'
 # The nozzles, as X% Y% of the icon and their fill.
 Nozzles=("72 57 blue" "42 76 blue" "30 27 $Tan")
@@ -40,11 +42,16 @@ png() {
     done
     mkdir -p "$(dirname "$Out")"
     # The disc touches all four edges: its centre is the middle of the
-    # icon, which for these even sizes lies between two pixels.
-    C="$((S / 2 - 1)).5"
-    convert "$Picture" -crop "$Plan" +repage -resize "${S}x${S}!" \
-        \( -size "${S}x${S}" xc:none -fill white -draw "circle $C,$C $C,-0.5" \) \
+    # plan, which for its even size lies between two pixels. The plan is cut
+    # round at the picture's own size and then brought to the icon's, so
+    # that the edge's pixels come out partly opaque (a smooth edge) and take
+    # no colour from the green ground outside the cut, which would fringe
+    # the icon on a dark panel.
+    C="$((PlanSize / 2 - 1)).5"
+    convert "$Picture" -crop "$Plan" +repage \
+        \( -size "${PlanSize}x${PlanSize}" xc:black -fill white -draw "circle $C,$C $C,-0.5" \) \
         -alpha off -compose CopyOpacity -composite -compose over \
+        -resize "${S}x${S}!" \
         -stroke black -strokewidth 1 "${Draw[@]}" \
         -strip "PNG32:$Out"
     echo "drew $Out"

@@ -1,19 +1,13 @@
 #include "ErrorReport.h"
 
-#include <QString>
-#include <QtGlobal>
-#include <cstdio>
+#include "WSApplication.h"
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
+#include <cstdio>
 
 void ReportError(const std::string& Line)
 {
     std::fprintf(stderr, "%s\n", Line.c_str());
     std::fflush(stderr);
-#ifdef Q_OS_WIN
-    const std::wstring Text = QString::fromStdString(Line).toStdWString();
-    MessageBoxW(nullptr, Text.c_str(), L"Jettora", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-#endif
+    if (TWSApplication* WidgetSet = TWSApplication::Current())
+        WidgetSet->ShowError(Line);
 }

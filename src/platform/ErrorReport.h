@@ -2,7 +2,7 @@
 
 #include <string>
 
-// Puts Line, one line that says what went wrong, where the user sees it:
-// on standard error, and on Windows, where a window program has no terminal,
-// in a message box too, which this waits for the user to close.
+// Puts Line, one line that says what went wrong, where the user sees it: on
+// standard error, and where the widgetset has a place of its own for it (a
+// message box on Windows, where a window program has no terminal), there too.
 void ReportError(const std::string& Line);

@@ -1,17 +1,14 @@
 #include "Forms.h"
 
-#include "Accessibility.h"
 #include "DragDrop.h"
 #include "ErrorReport.h"
 #include "ExtCtrls.h"
 #include "QtConvert.h"
-#include "RunLog.h"
 #include "ScrollArea.h"
-#include "StartupDeadline.h"
-#include "StartupLog.h"
 #include "StdCtrls.h"
 #include "Surface.h"
 #include "SysUtils.h"
+#include "WSApplication.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,8 +18,6 @@
 #include <QWindow>
 #include <algorithm>
 #ifndef Q_OS_WIN
-#include "LinuxStartup.h"
-#include "WaylandBuffers.h"
 #include <xcb/xproto.h>
 #endif
 
@@ -31,30 +26,6 @@ TApplication* Application = nullptr;
 namespace {
 
 TForm* LastActiveForm = nullptr;
-
-// The application's one drag manager and its presentation to assistive
-// technology, made as it starts, before its first window: a window's
-// controls can be dragged, and are presented, from the moment it exists.
-void StartServices()
-{
-    TDragManager::Instance();
-    TAccessibility::Instance();
-}
-
-// The decimal separator follows the desktop when it announces new regional
-// settings.
-class TLocaleWatcher : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::LocaleChange && Watched == QCoreApplication::instance())
-            ReadLocaleSettings();
-        return false;
-    }
-};
 
 } // namespace
 
@@ -488,59 +459,37 @@ bool TForm::CloseQuery()
     return CanClose;
 }
 
-class TApplication::TPlatform {
-public:
-    TPlatform(int& Argc, char** Argv) : App(Argc, Argv) { }
-    QApplication App;
-};
+namespace {
+
+TWSApplication& WidgetSet()
+{
+    return *TWSApplication::Current();
+}
+
+} // namespace
 
 TApplication::TApplication(int& Argc, char** Argv)
     : TComponent(nullptr)
 {
     Application = this;
-    if (QApplication::instance()) {
-        StartServices();
-        return;
-    }
-#ifdef Q_OS_WIN
-    TStartupLog::RequireScaleFactors();
-    {
-        TStartupLog Log;
-        Platform_ = std::make_unique<TPlatform>(Argc, Argv);
-    }
-#else
-    TStartupLog::RequireDisplay();
-    TStartupLog::RequireScaleFactors();
-    Deadline_ = std::make_unique<TStartupDeadline>(
-        TStartupDeadline::Allowed(std::getenv("JETTORA_STARTUP_TIMEOUT")), TStartupLog::Fail);
-    {
-        TStartupLog Log;
-        TLinuxStartup::CheckCompositor(*Deadline_);
-        TWaylandBuffers Buffers;
-        Platform_ = std::make_unique<TPlatform>(Argc, Argv);
-        Buffers.PickIntegrationNow();
-        Deadline_->SetWaitingOn(
-            TLinuxStartup::WaitingOn(std::getenv, QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))));
-        TStartupLog::RequireScreenScales();
-        TLinuxStartup::FitThreadsToDescriptors();
-    }
-#endif
-    TRunLog::Install();
-    StartServices();
+    WidgetSet().AppInit(Argc, Argv);
+    // The application's one drag manager, made before its first window: a
+    // window's controls can be dragged from the moment it exists.
+    TDragManager::Instance();
 }
 
 TApplication::~TApplication()
 {
     DestroyComponents();
+    WidgetSet().AppDone();
     if (Application == this)
         Application = nullptr;
 }
 
 void TApplication::Initialize()
 {
-    QApplication::setQuitOnLastWindowClosed(false);
+    WidgetSet().AppInitialize();
     ReadLocaleSettings();
-    QCoreApplication::instance()->installEventFilter(new TLocaleWatcher(QCoreApplication::instance()));
 }
 
 void TApplication::Run()
@@ -548,43 +497,22 @@ void TApplication::Run()
     if (MainForm_)
         MainForm_->Show();
     if (!Terminated_)
-        QApplication::exec();
-    Deadline_.reset();
+        WidgetSet().AppRun();
+    WidgetSet().EndStartup();
 }
 
-// The start-up is over when the main window is first on the screen; on
-// Wayland that waits for the compositor's first answer about the window.
 void TApplication::WatchFirstWindow()
 {
-    QWindow* Window = MainForm_ && WidgetOf(MainForm_)->isVisible() ? WidgetOf(MainForm_)->windowHandle() : nullptr;
-    if (!Deadline_ || !Window || Window->isExposed() || Terminated_ || MainForm_->WindowState() == wsMinimized) {
-        Deadline_.reset();
-        return;
-    }
-    class TFirstExpose : public QObject {
-    public:
-        explicit TFirstExpose(TApplication* App) : App_(App) { }
-
-    protected:
-        bool eventFilter(QObject* Watched, QEvent* Event) override
-        {
-            if (Event->type() == QEvent::Expose && static_cast<QWindow*>(Watched)->isExposed()) {
-                App_->Deadline_->Met();
-                deleteLater();
-            }
-            return false;
-        }
-
-    private:
-        TApplication* App_;
-    };
-    Window->installEventFilter(new TFirstExpose(this));
+    if (Terminated_ || MainForm_->WindowState() == wsMinimized)
+        WidgetSet().EndStartup();
+    else
+        WidgetSet().EndStartupWhenShown(*MainForm_);
 }
 
 void TApplication::Terminate()
 {
     Terminated_ = true;
-    QCoreApplication::exit(0);
+    WidgetSet().AppTerminate();
 }
 
 void TApplication::ShowException(const std::exception& Error)

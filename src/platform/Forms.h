@@ -8,7 +8,6 @@
 #include <string>
 
 class TScrollArea;
-class TStartupDeadline;
 class TTimer;
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
@@ -122,10 +121,12 @@ private:
 };
 
 // The application: it creates the forms, runs the event loop and ends when
-// its main form closes.
+// its main form closes. The widgetset's TWSApplication starts and runs the
+// window system under it.
 class TApplication : public TComponent {
 public:
-    // Opens the display; without one it reports so in one line and exits.
+    // Starts the window system; without one it reports so in one line and
+    // exits.
     TApplication(int& Argc, char** Argv);
     ~TApplication() override;
 
@@ -149,12 +150,10 @@ public:
 private:
     friend class TForm;
     void FormClosed(TForm* Form);
+    // The main form has been shown: the start-up ends once it is on the
+    // screen.
     void WatchFirstWindow();
 
-    std::unique_ptr<TStartupDeadline> Deadline_;
-    // The platform's application, unless one was made before this.
-    class TPlatform;
-    std::unique_ptr<TPlatform> Platform_;
     TForm* MainForm_ = nullptr;
     bool Terminated_ = false;
 };

@@ -5,9 +5,11 @@
 #
 # The cases run in the order of Cases, on one program and one Orca; each
 # leaves the window active, the run stopped and the pointer on the window.
-# A case named in Pending is written but not run: it holds what Orca should
-# say once the program says it. JETTORA_ORCA_CASES="..." runs the named
-# cases instead, "all" every one; JETTORA_ORCA_KEEP_GOING=1 goes on past
+# A case named in Pending is written but not run, and says so: it holds
+# what a listener should hear once the program gets there. What the
+# program announces is judged by what the stand-in voice played to its
+# end, and when; what Orca says of its own, by what Orca spoke.
+# JETTORA_ORCA_CASES="..." runs the named cases instead, "all" every one; JETTORA_ORCA_KEEP_GOING=1 goes on past
 # what Orca did not say, naming what it said instead, and fails at the end.
 #
 # Orca runs once per user. When this user already runs one, the check says
@@ -32,8 +34,11 @@ source "$Here/lib.sh"
 OrcaVoice=standin
 source "$Here/orca_lib.sh"
 
-Cases=(start tab_to_stop mouse_review focused_switch run deactivated drop cancelled_drag overlap tab_round key_move)
-Pending=()
+Cases=(start tab_to_stop mouse_review focused_switch run deactivated drop cancelled_drag overlap tab_round key_move
+    run_key_move nozzle_run slow_voice)
+# Today the keys of a keyboard move never reach Orca, and a focused nozzle's
+# switch is spoken twice.
+Pending=(run_key_move nozzle_run)
 
 # What Orca says, as extended regular expressions over one utterance.
 FrameSpeech='^Jettora  Version 2\.0 frame'
@@ -45,9 +50,10 @@ Nozzle2Speech='Nozzle 2\b'
 PictureSpeech='Fountain plan'
 # Any one cycle.
 CycleSpeech='Nozzle [0-9]+ (firing|idle), average [0-9]'
-# What Orca begins to say of a run is about one of its last three cycles: it
-# begins within three seconds of the switch.
-CycleLagSeconds=3
+# What the voice begins to say of a run is about one of its last three
+# cycles, and the newest state is heard at least every 15 seconds.
+CycleLagCycles=3
+NewestSeconds=15
 # Say-all in the text box from its top, during a run: its first three lines
 # are 20 words, heard within 12 seconds.
 SayAllWords=20
@@ -78,6 +84,26 @@ MovedRestSpeech='Nozzle 2 at x 379, y 130 on the plan'
 KeyDropSpeech='Nozzle 2 dropped at x 379, y 130 on the plan'
 KeyCancelSpeech='Drag of nozzle 2 cancelled'
 FocusedSwitchSpeech='Nozzle 1 (firing|idle), average [0-9]'
+# During a run, a keyboard move's resting place and its cancel each begin
+# to be heard within 2 s of the key that made them, and are heard to the
+# end; the keys reach Orca first. The keys go to the nozzle the plan's stop
+# focuses, wherever the cases before left it.
+AnyRestSpeech='Nozzle [0-9]+ at x [0-9]+, y [0-9]+ on the plan'
+AnyPickUpSpeech='Nozzle [0-9]+ picked up'
+AnyKeyCancelSpeech='Drag of nozzle [0-9]+ cancelled'
+AnyFocusNozzleSpeech='^Nozzle ([0-9]+) image'
+KeyHeardSeconds=2
+# Cases with a run listen in a person's voice, JETTORA_ORCA_VOICE_RATE or
+# 180 words a minute, since how often the run is spoken depends on it; the
+# others hear their few words to the end in a quicker one, which keeps the
+# check short.
+RunCases=" focused_switch run deactivated run_key_move nozzle_run slow_voice "
+PersonRate="${JETTORA_ORCA_VOICE_RATE:-180}"
+QuickRate=360
+# A run with the focus on a nozzle, and a run heard in a slower voice.
+NozzleRunSeconds=20
+SlowRunSeconds=30
+SlowVoiceRate=110
 # A switch comes a second after the one before, and is spoken once what was
 # spoken before can have been heard, three seconds at most after a run's
 # last; the rest is room for a loaded machine.
@@ -167,18 +193,91 @@ cycles_spoken() {
     (($(orca_spoken | grep -cE "$CycleSpeech") >= $1))
 }
 
-# Each cycle Orca spoke since the mark began to be heard within
-# CycleLagSeconds of Orca speaking it, however many cycles went before.
-check_cycles_heard_in_time() {
-    local At Said Begun
-    while IFS=$'\t' read -r At Said; do
-        [[ "$Said" =~ ($CycleSpeech[0-9.,]*) ]] || continue
-        Begun="$(awk -v At="$At" -v Said="${BASH_REMATCH[1]}" '
-            $1 == "BEGIN" && $2 >= At - 0.5 && index($0, Said) { print $2; exit }' "$OrcaHeard")"
-        [[ -n "$Begun" ]] || Begun="$EPOCHREALTIME"
-        awk -v A="$At" -v B="$Begun" -v L="$CycleLagSeconds" 'BEGIN { exit !(B - A < L) }' \
-            || orca_missed "'$Said', spoken at $At, was heard only from $Begun; heard: $(cut -d' ' -f1-2,4- "$OrcaHeard" | tail -n 12 | paste -sd '|')"
-    done < <(orca_spoken_at)
+# The run's switches since time FROM, as Orca was told of them: each
+# nozzle's change of state, with the average the label reads after it (its
+# name changes only when the average does), as TIME NOZZLE AVERAGE.
+switches_since() {
+    orca_events_at 'state-changed:checked for \[image \| Nozzle|accessible-name for \[label \| Avg\. Nbr\. On:' 0 \
+        | awk -F '\t' -v From="$1" '
+            match($2, /checked for \[image \| Nozzle [0-9]+\]/) {
+                if (Count)
+                    print Line[Count] " " Average
+                if ($1 < From) {
+                    Count = 0
+                    next
+                }
+                Nozzle = substr($2, RSTART + 28, RLENGTH - 29)
+                Line[++Count] = $1 " " Nozzle
+                next
+            }
+            match($2, /On: *[0-9]+[.,][0-9]+\]/) {
+                Average = substr($2, RSTART + 3, RLENGTH - 4)
+                sub(/^ +/, "", Average)
+                sub(",", ".", Average)
+            }
+            END {
+                if (Count)
+                    print Line[Count] " " Average
+            }'
+}
+
+# check_no_backlog FROM: every cycle line the voice began since time FROM
+# told of one of the last CycleLagCycles switches when it began, and the
+# listener heard one at least every NewestSeconds, from the first switch
+# since FROM until now. A line tells of the latest switch before it began
+# of the nozzle it names that left the average it names.
+check_no_backlog() {
+    local From="$1" Verdict
+    while IFS= read -r Verdict; do
+        case "$Verdict" in
+            LAG*) e2e_log "${FUNCNAME[1]}: ${Verdict#LAG }" ;;
+            *) orca_missed "$Verdict; the voice played: $(orca_pieces_said "$From" | tail -c 1500)" ;;
+        esac
+    done < <(awk -F '\t' -v Lag="$CycleLagCycles" -v Newest="$NewestSeconds" -v Now="$EPOCHREALTIME" -v Cycle="$CycleSpeech" '
+        FILENAME == ARGV[1] {
+            split($0, Switch, " ")
+            At[++Switches] = Switch[1]
+            Nozzle[Switches] = Switch[2]
+            Average[Switches] = Switch[3]
+            next
+        }
+        $3 ~ Cycle {
+            Said = $3
+            if (!match(Said, /Nozzle [0-9]+ (firing|idle), average [0-9]+[.,][0-9]+/))
+                next
+            Told = substr(Said, RSTART, RLENGTH)
+            sub(",", ".", Told)
+            split(Told, Word, " ")
+            Own = 0
+            Newer = 0
+            for (I = Switches; I >= 1; --I) {
+                if (At[I] > $1)
+                    continue
+                if (Nozzle[I] == Word[2] && Average[I] == Word[5]) {
+                    Own = I
+                    break
+                }
+                ++Newer
+            }
+            if (!Own)
+                printf "\"%s\", begun at %s, tells of no switch before it\n", Said, $1
+            else if (Newer >= Lag)
+                printf "\"%s\", begun at %s, told of the switch at %s, %d switches old\n", Said, $1, At[Own], Newer
+            if (Newer > MostNewer)
+                MostNewer = Newer
+            Heard[++Lines] = $1
+        }
+        END {
+            Last = Switches ? At[1] : Now
+            for (I = 1; I <= Lines; ++I) {
+                if (Heard[I] - Last > Newest)
+                    printf "no cycle line began for %.1f s before %s\n", Heard[I] - Last, Heard[I]
+                Last = Heard[I] > Last ? Heard[I] : Last
+            }
+            if (Switches && Now - Last > Newest)
+                printf "no cycle line began for the last %.1f s\n", Now - Last
+            printf "LAG %d cycle lines over %d switches, the oldest %d switches old\n", Lines, Switches, MostNewer
+        }' <(switches_since "$From") <(orca_pieces "$From"))
 }
 
 # A run started with a click leaves the focus on Start. A switch is spoken
@@ -186,12 +285,12 @@ check_cycles_heard_in_time() {
 # time: Orca never falls behind. Say-all in the text box goes on
 # during the run, and a keyboard move during it is heard where it rests.
 case_run() {
-    local From
+    local From RunFrom
     orca_mark
+    RunFrom="$OrcaMarkTime"
     click_start
     orca_wait_spoken "$CycleSpeech" "$CycleSeconds"
     e2e_poll 10 cycles_spoken 2 || orca_missed "Orca spoke no second cycle in 10 s: $(orca_spoken | paste -sd '|')"
-    check_cycles_heard_in_time
     # Say-all from the top of the text box.
     orca_mark
     xdotool key Tab Tab
@@ -217,6 +316,7 @@ case_run() {
     orca_mark
     xdotool key Escape
     orca_wait_spoken "$Cancel1Speech"
+    check_no_backlog "$RunFrom"
     stop_run
 }
 
@@ -258,7 +358,7 @@ case_drop() {
     orca_mark
     drag "$Nozzle1X" "$Nozzle1Y" 200 250 160 380 120 450
     Nozzle1X=120 Nozzle1Y=450
-    orca_wait_spoken "$DropSpeech"
+    orca_wait_heard "$DropSpeech"
 }
 
 # Esc while the button is held ends the drag; nozzle 1 stays where it was.
@@ -267,7 +367,7 @@ case_cancelled_drag() {
     xdotool mousemove $(at "$Nozzle1X" "$Nozzle1Y") sleep 0.1 mousedown 1 sleep 0.1 \
         mousemove $(at 250 520) sleep 0.1 mousemove $(at 300 560) sleep 0.1 \
         key Escape sleep 0.1 mouseup 1
-    orca_wait_spoken "$CancelSpeech"
+    orca_wait_heard "$CancelSpeech"
 }
 
 # Nozzle 1 dropped half under nozzle 10: the pointer on both hears the one
@@ -326,17 +426,17 @@ case_key_move() {
     orca_wait_spoken "$FocusNozzle2Speech"
     orca_mark
     xdotool key space
-    orca_wait_spoken "$PickUpSpeech"
-    orca_wait_spoken "$RestSpeech"
+    orca_wait_heard "$PickUpSpeech"
+    orca_wait_heard "$RestSpeech"
     orca_mark
     xdotool key Right Right Right shift+Down
-    orca_wait_spoken "$MovedRestSpeech"
+    orca_wait_heard "$MovedRestSpeech"
     orca_mark
     xdotool key space
-    orca_wait_spoken "$KeyDropSpeech"
+    orca_wait_heard "$KeyDropSpeech"
     orca_mark
     xdotool key space Right Escape
-    orca_wait_spoken "$KeyCancelSpeech"
+    orca_wait_heard "$KeyCancelSpeech"
     # A click on another nozzle ends a move too, and says so; the click
     # itself moves nothing and is no drop.
     orca_mark
@@ -344,7 +444,7 @@ case_key_move() {
     orca_wait_spoken "$PickUpSpeech"
     xdotool key Right
     click_on "$Nozzle1X" "$Nozzle1Y"
-    orca_wait_spoken "$KeyCancelSpeech"
+    orca_wait_heard "$KeyCancelSpeech"
     orca_expect_silent 'dropped' 1
 }
 
@@ -357,6 +457,171 @@ case_focused_switch() {
     xdotool key Tab Tab Tab Home
     orca_wait_spoken "$FocusNozzle1Speech"
     orca_wait_spoken "$FocusedSwitchSpeech" "$CycleSeconds"
+    stop_run
+}
+
+# focus_plan: from Start, Tab by Tab to the plan's stop, each after Orca
+# has spoken the focus the one before gave; FocusedNozzle is the nozzle it
+# focuses.
+FocusedNozzle=""
+focus_plan() {
+    orca_mark
+    xdotool key Tab
+    orca_wait_spoken "$StopSpeech"
+    orca_mark
+    xdotool key Tab
+    orca_wait_spoken "$TextBoxSpeech"
+    orca_mark
+    xdotool key Tab
+    orca_wait_spoken "$AnyFocusNozzleSpeech"
+    [[ "$(orca_spoken | grep -E -m1 "$AnyFocusNozzleSpeech")" =~ $AnyFocusNozzleSpeech ]]
+    FocusedNozzle="${BASH_REMATCH[1]}"
+}
+
+# heard_in_time REGEX MOMENT: a piece matching REGEX, begun since the mark,
+# is played to its end, and began within KeyHeardSeconds of MOMENT.
+heard_in_time() {
+    local Regex="$1" Moment="$2" Begun
+    orca_wait_heard "$Regex"
+    Begun="$(orca_heard_at "$Regex")" || return 0
+    awk -v M="$Moment" -v B="$Begun" -v L="$KeyHeardSeconds" 'BEGIN { exit !(B - M <= L) }' \
+        || orca_missed "/$Regex/ began to be heard $(awk -v M="$Moment" -v B="$Begun" 'BEGIN { printf "%.1f", B - M }') s after its key; the voice played: $(orca_pieces_said)"
+}
+
+# key_reached_orca KEY: Orca was told of a press of KEY since the mark.
+key_reached_orca() {
+    local Told
+    Told="$(tail -n "+$((OrcaMark + 1))" "$OrcaLog")"
+    grep -qF -- "PROCESS ATSPI_KEY_PRESSED_EVENT: '$1'" <<<"$Told" \
+        || orca_missed "Orca was not told of the $1 press"
+}
+
+# A keyboard move during a run: each key reaches Orca, which stops speaking
+# at it, and where the nozzle comes to rest, and that the move was
+# cancelled, are heard in time and to the end.
+case_run_key_move() {
+    local RunFrom Moment
+    orca_mark
+    RunFrom="$OrcaMarkTime"
+    click_start
+    orca_wait_heard "$CycleSpeech"
+    focus_plan
+    orca_mark
+    xdotool key space
+    orca_wait_spoken "$AnyPickUpSpeech"
+    key_reached_orca space
+    orca_mark
+    Moment="$EPOCHREALTIME"
+    xdotool key Right
+    heard_in_time "$AnyRestSpeech" "$Moment"
+    key_reached_orca Right
+    orca_mark
+    Moment="$EPOCHREALTIME"
+    xdotool key Escape
+    heard_in_time "$AnyKeyCancelSpeech" "$Moment"
+    key_reached_orca Escape
+    check_no_backlog "$RunFrom"
+    stop_run
+}
+
+# check_focused_spoken_once NOZZLE MARK: each switch of the focused nozzle
+# since line MARK of Orca's log was spoken once, until the next switch: in
+# Orca's own reading of the nozzle or in the window's announcement, not both.
+check_focused_spoken_once() {
+    local Nozzle="$1" Mark="$2" Verdict
+    while IFS= read -r Verdict; do
+        case "$Verdict" in
+            COUNT*) e2e_log "${FUNCNAME[1]}: ${Verdict#COUNT }" ;;
+            *) orca_missed "$Verdict" ;;
+        esac
+    done < <(tail -n "+$((Mark + 1))" "$OrcaLog" | awk -v N="$Nozzle" '
+        function settle() {
+            if (Open && Said != 1)
+                printf "switch %d of the focused nozzle %s, at %s, was spoken %d times%s\n", Switches, N, At, Said, What
+            Open = 0
+        }
+        /object:state-changed:checked for \[image \| Nozzle / {
+            settle()
+            if (index($0, "[image | Nozzle " N "]")) {
+                Open = 1
+                ++Switches
+                At = $1
+                Said = 0
+                What = ""
+            }
+            next
+        }
+        Open && /SPEECH OUTPUT: / && ($0 ~ ("Nozzle " N " image") || $0 ~ ("Nozzle " N " (firing|idle)")) {
+            ++Said
+            What = What ": " substr($0, index($0, "SPEECH OUTPUT: ") + 15)
+        }
+        END {
+            settle()
+            if (!Switches)
+                printf "the focused nozzle %s never switched\n", N
+            printf "COUNT %d switches of the focused nozzle %s\n", Switches, N
+        }')
+}
+
+# nozzle_switches FIRST COUNT: the nozzles that switches FIRST to
+# FIRST + COUNT - 1 of the program's life switch, as its fixed sequence
+# from the start has it.
+nozzle_switches() {
+    local First="$1" Count="$2" Seed=0 K
+    for ((K = 1; K < First + Count; ++K)); do
+        Seed=$(((Seed * 134775813 + 1) & 0xFFFFFFFF))
+        if ((K >= First)); then
+            echo $(((Seed * 10 >> 32) + 1))
+        fi
+    done
+}
+
+# A run with the focus on a nozzle: its own switches are spoken once, and
+# the listener still hears the newest state, never falling behind. The
+# nozzle is the one the run switches most often while the case listens,
+# which the plan's stop is made to remember before Start takes the focus.
+case_nozzle_run() {
+    local RunFrom FocusMark Switched Nozzle Step
+    Switched="$(orca_events_at 'state-changed:checked for \[image \| Nozzle' 0 | wc -l)"
+    Nozzle="$(nozzle_switches $((Switched + 4)) "$NozzleRunSeconds" | sort -n | uniq -c | sort -k1,1nr -k2,2n | awk '{ print $2; exit }')"
+    click_on 800 340
+    orca_mark
+    xdotool key Tab
+    orca_wait_spoken "$AnyFocusNozzleSpeech"
+    [[ "$(orca_spoken | grep -E -m1 "$AnyFocusNozzleSpeech")" =~ $AnyFocusNozzleSpeech ]]
+    for ((Step = BASH_REMATCH[1]; Step != Nozzle; )); do
+        orca_mark
+        if ((Step < Nozzle)); then
+            xdotool key Right
+            Step=$((Step + 1))
+        else
+            xdotool key Left
+            Step=$((Step - 1))
+        fi
+        orca_wait_spoken "^Nozzle $Step image"
+    done
+    orca_mark
+    RunFrom="$OrcaMarkTime"
+    click_start
+    focus_plan
+    [[ "$FocusedNozzle" == "$Nozzle" ]] || orca_missed "the plan's stop focused nozzle $FocusedNozzle, not $Nozzle"
+    FocusMark="$OrcaMark"
+    sleep "$NozzleRunSeconds"
+    check_focused_spoken_once "$FocusedNozzle" "$FocusMark"
+    check_no_backlog "$RunFrom"
+    stop_run
+}
+
+# A voice slower than a person's usual rate: with the focus on Start the
+# listener never falls behind the run.
+case_slow_voice() {
+    local RunFrom
+    orca_voice_rate "$SlowVoiceRate"
+    orca_mark
+    RunFrom="$OrcaMarkTime"
+    click_start
+    sleep "$SlowRunSeconds"
+    check_no_backlog "$RunFrom"
     stop_run
 }
 
@@ -388,10 +653,14 @@ activate
 # after that is not mixed with the window's first words.
 orca_wait_spoken "$StartSpeech" "$E2E_TIMEOUT"
 
+for Case in "${Pending[@]}"; do
+    [[ " $(selected_cases | paste -sd ' ') " == *" $Case "* ]] || e2e_log "$Case: pending, not run (JETTORA_ORCA_CASES=$Case runs it)"
+done
 CaseFrom=0
 for Case in $(selected_cases); do
     declare -F "case_$Case" >/dev/null || e2e_fail "no case $Case; cases: ${Cases[*]}"
     CaseStarted="$(e2e_now_ms)"
+    [[ "$RunCases" == *" $Case "* ]] && orca_voice_rate "$PersonRate" || orca_voice_rate "$QuickRate"
     "case_$Case"
     # What Orca said since the case before ended, the first case's share
     # from Orca's start.

@@ -47,6 +47,24 @@
 #                                       since the epoch), one a line after
 #                                       the time it was heard and the piece
 #                                       of speech it belongs to
+#   With the stand-in, what a listener heard (times in seconds since the
+#   epoch; OrcaMarkTime is the mark's):
+#   orca_pieces [FROM]                  each piece the voice began since
+#                                       FROM: when it began, when it ended
+#                                       (empty for one cut short) and its
+#                                       text, tab separated
+#   orca_heard_at REGEX [FROM]          prints when the first piece since
+#                                       FROM matching REGEX and played to its
+#                                       end began
+#   orca_wait_heard REGEX [SECONDS]     as orca_wait_spoken, for a piece
+#                                       begun since the mark and played to
+#                                       its end (OrcaHeardSeconds unless set)
+#   orca_voice_rate WORDS               the stand-in's words a minute from
+#                                       its next piece on; the run begins
+#                                       at JETTORA_ORCA_VOICE_RATE, else 180
+#   orca_events_at REGEX [MARK]         the debug log's events since MARK
+#                                       matching REGEX, each after its time
+#                                       and a tab
 #
 # Orca runs once per user: it refuses to start beside another, and one
 # started with --replace kills every other Orca of the user, a real user's
@@ -57,15 +75,20 @@ OrcaLog="$E2E_TMP/orca-debug.txt"
 OrcaDebug="${OrcaDebug:-1}"
 OrcaVoice="${OrcaVoice:-dummy}"
 OrcaHeard="$E2E_TMP/heard.txt"
+OrcaVoiceRate="$E2E_TMP/voice-rate"
 OrcaPid=""
 OrcaBusPid=""
 OrcaSpeechPid=""
 OrcaMark=0
+OrcaMarkTime=0
 # The status of a check skipped for another Orca, as CTest is told.
 OrcaSkipStatus="${OrcaSkipStatus:-77}"
 # Orca speaks within milliseconds of what it presents; the rest is room for
 # a loaded machine.
 OrcaSpeechSeconds="${OrcaSpeechSeconds:-5}"
+# The voice then says it to the end, after what it was saying: an
+# announcement of a dozen words takes four seconds at a person's rate.
+OrcaHeardSeconds="${OrcaHeardSeconds:-12}"
 
 # Everything the screen reader, its speech server and the program keep or
 # look up lives in the scratch directory: a user's own settings, speech
@@ -85,10 +108,16 @@ orca_private_home() {
     export TZ=UTC
 }
 
+# JETTORA_ORCA_LOGS=DIR keeps what Orca spoke and what was heard there, for
+# a run whose numbers are wanted even when it passes.
 orca_stop_all() {
     e2e_stop "$OrcaPid"
     e2e_stop "$OrcaSpeechPid"
     e2e_stop "$OrcaBusPid"
+    if [[ -n "${JETTORA_ORCA_LOGS:-}" ]]; then
+        mkdir -p "$JETTORA_ORCA_LOGS"
+        cp -f "$OrcaLog" "$OrcaHeard" "$JETTORA_ORCA_LOGS/" 2>/dev/null || true
+    fi
 }
 E2E_CLEANUPS+=(orca_stop_all)
 
@@ -106,15 +135,20 @@ orca_start_speech() {
     mkdir -p "$Conf" "$E2E_TMP/speechd"
     mkdir -p "$Conf/modules"
     # The stand-in takes each utterance whole, as long as it is, and is
-    # killed when Orca stops speech.
+    # killed when Orca stops speech. The module would cut an utterance into
+    # pieces after each delimiter that a space follows, where a synthesizer
+    # takes it whole: the one delimiter is a control character that no
+    # utterance holds (the module reads no escapes, so "\n" would be a
+    # backslash and an n, cutting after every word ending in n).
     cat >"$Conf/modules/standin.conf" <<CONF
-GenericExecuteSynth "printf %s \\'\$DATA\\' | $(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/speech_standin.sh $OrcaHeard"
+GenericExecuteSynth "printf %s \\'\$DATA\\' | $(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/speech_standin.sh $OrcaHeard $OrcaVoiceRate"
 GenericMaxChunkLength 10000
-GenericDelimiters "\n"
+GenericDelimiters "$(printf '\037')"
 AddVoice "en" "MALE1" "standin"
 DefaultVoice "standin"
 CONF
     : >"$OrcaHeard"
+    echo "${JETTORA_ORCA_VOICE_RATE:-180}" >"$OrcaVoiceRate"
     cat >"$Conf/speechd.conf" <<CONF
 CommunicationMethod "unix_socket"
 LogLevel 3
@@ -229,27 +263,72 @@ orca_spoken() {
 
 orca_spoken_at() {
     local Mark="${1:-$OrcaMark}"
-    # The debug log's times are of the day, which orca_private_home makes a
-    # day in UTC.
-    tail -n "+$((Mark + 1))" "$OrcaLog" 2>/dev/null | sed -nE "s/$OrcaSpokenLine/\1\t\2/p" \
-        | awk -F '\t' -v Now="$(date +%s)" '
-            {
-                split($1, T, ":")
-                At = Now - Now % 86400 + T[1] * 3600 + T[2] * 60 + T[3]
-                if (At > Now + 60)
-                    At -= 86400
-                printf "%.3f\t%s\n", At, $2
-            }'
+    tail -n "+$((Mark + 1))" "$OrcaLog" 2>/dev/null | sed -nE "s/$OrcaSpokenLine/\1\t\2/p" | orca_epoch_times
 }
+
+# Reads "TIME OF DAY<tab>TEXT" lines, prints "SECONDS SINCE THE EPOCH<tab>TEXT".
+# The debug log's times are of the day, which orca_private_home makes a day
+# in UTC.
+orca_epoch_times() {
+    awk -F '\t' -v Now="$(date +%s)" '
+        {
+            split($1, T, ":")
+            At = Now - Now % 86400 + T[1] * 3600 + T[2] * 60 + T[3]
+            if (At > Now + 60)
+                At -= 86400
+            printf "%.3f\t%s\n", At, $2
+        }'
+}
+
+orca_events_at() {
+    local Regex="$1" Mark="${2:-$OrcaMark}"
+    tail -n "+$((Mark + 1))" "$OrcaLog" 2>/dev/null \
+        | sed -nE "s/^([0-9:.]+) - EVENT MANAGER: (.*)$/\1\t\2/p" | grep -E -- "$Regex" | orca_epoch_times || true
+}
+
+# The text of a piece in the stand-in's log, after its time and id.
+OrcaPieceText='substr($0, length($1) + length($2) + length($3) + 4)'
 
 orca_heard() {
     awk -v From="$1" -v To="${2:-9999999999}" '
-        $1 == "BEGIN" { Piece[$3] = substr($0, index($0, $4)) }
+        $1 == "BEGIN" { Piece[$3] = '"$OrcaPieceText"' }
         $1 == "WORD" && $2 >= From && $2 <= To { printf "%s\t%s\t%s\n", $2, $4, Piece[$3] }' "$OrcaHeard"
+}
+
+orca_pieces() {
+    awk -v From="${1:-$OrcaMarkTime}" '
+        $1 == "BEGIN" && $2 >= From {
+            Order[++Count] = $3
+            Begun[$3] = $2
+            Text[$3] = '"$OrcaPieceText"'
+            sub(/^ +/, "", Text[$3])
+        }
+        $1 == "END" { Ended[$3] = $2 }
+        END {
+            for (I = 1; I <= Count; ++I)
+                printf "%s\t%s\t%s\n", Begun[Order[I]], Ended[Order[I]], Text[Order[I]]
+        }' "$OrcaHeard"
+}
+
+# What the voice began since FROM, for a failure to name: each piece, and
+# "(cut)" after one that was stopped.
+orca_pieces_said() {
+    orca_pieces "${1:-$OrcaMarkTime}" | awk -F '\t' '{ print $3 ($2 == "" ? " (cut)" : "") }' | paste -sd '|'
+}
+
+# orca_heard_at REGEX [FROM]: prints when the first piece since FROM that
+# matches REGEX and was played to its end began; fails when there is none.
+orca_heard_at() {
+    local Regex="$1" From="${2:-$OrcaMarkTime}" Begun Ended Text
+    while IFS=$'\t' read -r Begun Ended Text; do
+        [[ -n "$Ended" && "$Text" =~ $Regex ]] && echo "$Begun" && return 0
+    done < <(orca_pieces "$From")
+    return 1
 }
 
 orca_mark() {
     OrcaMark="$(wc -l <"$OrcaLog")"
+    OrcaMarkTime="$EPOCHREALTIME"
 }
 
 # orca_said REGEX [MARK]: read whole before grep sees it, so that grep
@@ -276,6 +355,21 @@ orca_wait_spoken() {
     local Regex="$1" Seconds="${2:-$OrcaSpeechSeconds}"
     e2e_poll "$Seconds" orca_said "$Regex" && return 0
     orca_missed "Orca did not say /$Regex/ within $Seconds s; it said: $(orca_spoken | paste -sd '|')"
+}
+
+# orca_wait_heard REGEX [SECONDS]: fails the script, naming what the voice
+# played instead, unless a piece begun since the mark that matches REGEX is
+# played to its end in time.
+orca_wait_heard() {
+    local Regex="$1" Seconds="${2:-$OrcaHeardSeconds}"
+    e2e_poll "$Seconds" orca_heard_at "$Regex" >/dev/null && return 0
+    orca_missed "the voice did not play /$Regex/ to its end within $Seconds s; it played: $(orca_pieces_said)"
+}
+
+# orca_voice_rate WORDS: the stand-in speaks that many words a minute from
+# its next piece on.
+orca_voice_rate() {
+    echo "$1" >"$OrcaVoiceRate"
 }
 
 # orca_expect_silent REGEX [SECONDS]: silence cannot be waited for, only

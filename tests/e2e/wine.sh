@@ -6,9 +6,13 @@
 # Enter on Start and Alt+F4 during it; the first four switches of a firing
 # run with the label read after each, a nozzle dragged with the real pointer
 # and a drag cancelled with Esc; the discs at 192 pixels an inch; a start-up
-# that fails shows its line in a message box. Then the installer installs
-# silently, the installed program starts, and the uninstaller takes away
-# every file of ours.
+# that fails shows its line in a message box; the zip's unpacked size and
+# the programs' manifests and version resources. Then an installer of an
+# older version that shipped more files installs; with Jettora running the
+# installer, silent or in its wizard, and the uninstaller change nothing and
+# say so by their status; the upgrade leaves no file of the older version,
+# the installed program starts, and the uninstaller takes away every file
+# of ours.
 #
 # JETTORA_WIN_ZIP and JETTORA_WIN_SETUP name the two files scripts/windows.sh
 # makes, JETTORA_WIN_LABEL_PIXELS the label renderer built for Windows.
@@ -207,48 +211,170 @@ scaled_by_two() {
     e2e_log "at 192 pixels an inch the nozzles are exact discs of twice the size"
 }
 
+# The boxes are named after the program: ours "Jettora", Qt's after the
+# executable, "jettora" (xdotool's names match without case).
 message_box_shown() {
-    xdotool search --onlyvisible --name '^Jettora$' >/dev/null 2>&1
+    Box="$(xdotool search --onlyvisible --name '^Jettora$' 2>/dev/null | head -n 1)" && [[ -n "$Box" ]]
 }
 
 box_closed() {
     e2e_exited "$E2E_APP_PID" && return 0
-    xdotool search --onlyvisible --name '^Jettora$' windowactivate key Return >/dev/null 2>&1 || true
+    xdotool windowactivate "$Box" key Return >/dev/null 2>&1 || true
     sleep 0.3
     e2e_exited "$E2E_APP_PID"
 }
 
-# Without its platform plugin Qt cannot start: the one line is shown in a
-# message box, and the program ends with status 1 once it is closed.
+# Without its platform plugin, or with its file cut short, Qt cannot start:
+# one message box, ours, shows the one line, and the program ends with
+# status 1 once it is closed. Each case: how the plugin is broken, and what
+# the line says of it.
 failed_start() {
-    local Broken="$E2E_TMP/broken"
-    cp -r "$1" "$Broken"
-    rm -r "$Broken/platforms"
-    wine_start "$Broken/jettora.exe"
-    e2e_poll "$E2E_TIMEOUT" message_box_shown || e2e_fail "a start-up without the platform plugin showed no message box"
-    # Enter closes the box once it has the keyboard, which a loaded machine
-    # can take a moment to give it.
-    e2e_poll 10 box_closed || e2e_fail "Enter did not close the message box"
-    e2e_wait_app_exit 10
-    ((E2E_APP_STATUS == 1)) || e2e_fail "a start-up that failed exited with status $E2E_APP_STATUS"
-    grep -q '^jettora: cannot load the Qt platform plugin "windows"' "$E2E_APP_ERR" \
-        || e2e_fail "a start-up that failed said: $(cat "$E2E_APP_ERR")"
-    e2e_log "a start-up that failed said so in a message box: $(head -n 1 "$E2E_APP_ERR")"
+    local Case Break Says Broken
+    for Case in "rm -r platforms|no such plugin is installed" \
+        "truncate -s 4096 platforms/qwindows.dll|platforms.qwindows.dll is damaged"; do
+        Break="${Case%%|*}" Says="${Case#*|}" Broken="$E2E_TMP/broken"
+        rm -rf "$Broken"
+        cp -r "$1" "$Broken"
+        (cd "$Broken" && $Break)
+        wine_start "$Broken/jettora.exe"
+        e2e_poll "$E2E_TIMEOUT" message_box_shown || e2e_fail "a start-up after $Break showed no message box"
+        [[ "$(xdotool getwindowname "$Box")" == Jettora ]] \
+            || e2e_fail "a start-up after $Break showed Qt's box \"$(xdotool getwindowname "$Box")\" before ours"
+        # Enter closes the box once it has the keyboard, which a loaded
+        # machine can take a moment to give it; no second box follows.
+        e2e_poll 10 box_closed || e2e_fail "Enter did not close the message box, or another came after it"
+        e2e_wait_app_exit 10
+        ((E2E_APP_STATUS == 1)) || e2e_fail "a start-up that failed exited with status $E2E_APP_STATUS"
+        grep -q "^jettora: cannot load the Qt platform plugin \"windows\": .*$Says" "$E2E_APP_ERR" \
+            || e2e_fail "a start-up after $Break said: $(cat "$E2E_APP_ERR")"
+        e2e_log "a start-up after $Break said so in one message box, ours: $(head -n 1 "$E2E_APP_ERR")"
+    done
+}
+
+Pe="$Here/../wine/pe_resources.py"
+
+# The zip unpacks to at most 35 MB, its program stripped of its debug
+# sections; Windows finds the manifest and the version fields in the
+# program and the installer.
+check_package() {
+    local Bytes
+    Bytes="$(unzip -l "$JETTORA_WIN_ZIP" | tail -n 1 | awk '{ print $1 }')"
+    ((Bytes <= 35000000)) || e2e_fail "the zip unpacks to $Bytes bytes, more than 35 MB"
+    /usr/bin/python3 "$Pe" "$Version" program "$Exe" >&2 \
+        && /usr/bin/python3 "$Pe" "$Version" installer "$JETTORA_WIN_SETUP" >&2 \
+        || e2e_fail "the program's or the installer's resources are not what Windows should read"
+    e2e_log "the zip unpacks to $Bytes bytes; the program and the installer carry their manifests and version fields"
 }
 
 # The installer, silent: the program under Program Files, a Start menu
 # entry, an entry in Add/Remove Programs; the silent uninstaller takes all
-# of it away again.
+# of it away again, but for a file of the user's own.
 Installed="$E2E_TMP/prefix/drive_c/Program Files/Jettora"
 Shortcut="$E2E_TMP/prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Jettora.lnk"
 UninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Jettora'
+UsersFile=notes.txt
 
 uninstalled() {
-    [[ ! -e "$Installed" && ! -e "$Shortcut" ]] && ! wine reg query "$UninstallKey" >/dev/null 2>&1
+    [[ "$(ls -A "$Installed" 2>/dev/null)" == "$UsersFile" && ! -e "$Shortcut" ]] \
+        && ! wine reg query "$UninstallKey" >/dev/null 2>&1
+}
+
+# An installation as the checks compare it: its files with their sizes and
+# times, and its Add/Remove entry.
+installation() {
+    (cd "$E2E_TMP/prefix/drive_c" && find "Program Files/Jettora" -printf '%P %s %T@\n' 2>/dev/null | sort)
+    wine reg query "$UninstallKey" 2>/dev/null | tr -d '\r' || true
+}
+
+# An installer of a made-up 1.9 that shipped two files this version does
+# not, made from a few files as scripts/windows.sh makes the real one.
+make_older_setup() {
+    (
+        source "$Here/../../scripts/windows.sh"
+        Version=1.9
+        WinBuild="$E2E_TMP/older"
+        WinStage="$WinBuild/jettora-$Version"
+        WinSetup="$WinBuild/setup.exe"
+        mkdir -p "$WinStage/platforms"
+        cp "$Exe" "$WinStage/"
+        echo 1.9 >"$WinStage/Qt6Network.dll"
+        echo 1.9 >"$WinStage/platforms/qminimal.dll"
+        win_installer
+    ) >"$E2E_TMP/older.log" 2>&1 || e2e_fail "cannot make the installer of 1.9: $(tail -n 3 "$E2E_TMP/older.log")"
+}
+
+setup_box_shown() {
+    xdotool search --onlyvisible --name "^Jettora ${Version//./\\.} Setup\$" >/dev/null 2>&1
+}
+
+setup_box_cancelled() {
+    e2e_exited "$Setup" && return 0
+    xdotool search --onlyvisible --name "^Jettora ${Version//./\\.} Setup\$" windowactivate key Escape >/dev/null 2>&1 || true
+    sleep 0.3
+    e2e_exited "$Setup"
+}
+
+# refused WHAT STATUS: a run that found Jettora running ended with status 2
+# and left the installation as it was in Before.
+refused() {
+    (($2 == 2)) || e2e_fail "$1 over a running Jettora ended with status $2"
+    [[ "$(installation)" == "$Before" ]] || e2e_fail "$1 over a running Jettora changed the installation"
+}
+
+# With Jettora running (the unpacked one: any copy holds its files the same
+# way), neither the installer, silent or through its wizard's box, nor the
+# uninstaller changes anything. The uninstaller hands over to a copy of
+# itself unless told to run in place, as the upgrade runs it, and only then
+# its status is its own.
+refused_while_running() {
+    local Before Status=0
+    Before="$(installation)"
+    wine_open "$Exe"
+    wine "$JETTORA_WIN_SETUP" /S >>"$E2E_TMP/setup.log" 2>&1 || Status=$?
+    refused "a silent install" "$Status"
+    Status=0
+    wine "$Installed/Uninstall.exe" /S "_?=$(winepath -s 'C:\Program Files\Jettora')" >>"$E2E_TMP/uninstall.log" 2>&1 \
+        || Status=$?
+    refused "a silent uninstall" "$Status"
+    wine "$JETTORA_WIN_SETUP" >>"$E2E_TMP/setup.log" 2>&1 &
+    Setup=$!
+    e2e_poll "$E2E_TIMEOUT" setup_box_shown || e2e_fail "the installer's wizard did not ask to close the running Jettora"
+    e2e_poll 10 setup_box_cancelled || e2e_fail "Esc did not cancel the installer's box"
+    Status=0
+    wait "$Setup" || Status=$?
+    refused "the installer's wizard, cancelled," "$Status"
+    wine_close "the program the installer found running"
+    e2e_log "with Jettora running, the installer (silent and in its wizard) and the uninstaller ended with status 2 and changed nothing"
+}
+
+# Over 1.9 with a file of the user's own in its folder: the upgrade takes
+# away what 1.9 shipped, the user's file stays.
+upgrade_from_older() {
+    make_older_setup
+    wine "$E2E_TMP/older/setup.exe" /S >"$E2E_TMP/setup.log" 2>&1 || e2e_fail "the silent install of 1.9 failed"
+    [[ -f "$Installed/Qt6Network.dll" && -f "$Installed/platforms/qminimal.dll" ]] || e2e_fail "1.9 did not install"
+    echo "the user's" >"$Installed/$UsersFile"
+    refused_while_running
+    wine "$JETTORA_WIN_SETUP" /S >>"$E2E_TMP/setup.log" 2>&1 || e2e_fail "the silent upgrade failed"
+    [[ ! -e "$Installed/Qt6Network.dll" && ! -e "$Installed/platforms/qminimal.dll" ]] \
+        || e2e_fail "the upgrade left 1.9's files behind"
+    [[ -f "$Installed/$UsersFile" ]] || e2e_fail "the upgrade took away a file of the user's own"
+    wine reg query "$UninstallKey" /v DisplayVersion 2>/dev/null | grep -q "REG_SZ *$Version" \
+        || e2e_fail "the upgrade did not register $Version"
+    e2e_log "the upgrade from 1.9 left none of its files and kept the user's"
+}
+
+# The Add/Remove entry's EstimatedSize (KB) is what the files take, to 10%.
+check_estimated_size() {
+    local Hex Kb
+    Hex="$(wine reg query "$UninstallKey" /v EstimatedSize 2>/dev/null | tr -d '\r' | awk '$1 == "EstimatedSize" { print $3 }')"
+    Kb="$(du -sk "$Installed" | cut -f 1)"
+    [[ -n "$Hex" ]] && ((Hex * 10 >= Kb * 9 && Hex * 10 <= Kb * 11)) \
+        || e2e_fail "Add/Remove Programs would show ${Hex:-no} KB for $Kb KB installed"
 }
 
 install_and_uninstall() {
-    wine "$JETTORA_WIN_SETUP" /S >"$E2E_TMP/setup.log" 2>&1 || e2e_fail "the silent install failed"
+    upgrade_from_older
     wineserver -w
     [[ -f "$Installed/jettora.exe" && -f "$Installed/Uninstall.exe" && -f "$Installed/platforms/qwindows.dll" ]] \
         || e2e_fail "the installer put no program under Program Files\\Jettora"
@@ -257,6 +383,9 @@ install_and_uninstall() {
         || e2e_fail "Wine copied the Start menu entry into the desktop's menu"
     wine reg query "$UninstallKey" /v UninstallString 2>/dev/null | grep -q 'Uninstall.exe' \
         || e2e_fail "the installer registered no uninstaller"
+    check_estimated_size
+    /usr/bin/python3 "$Pe" "$Version" uninstaller "$Installed/Uninstall.exe" >&2 \
+        || e2e_fail "the uninstaller's resources are not what Windows should read"
     wine_open "$Installed/jettora.exe"
     e2e_poll "$E2E_TIMEOUT" check_first_look || e2e_fail "the installed program's first look: $Why (start.ppm)"
     wine_close "the installed program"
@@ -265,7 +394,7 @@ install_and_uninstall() {
     # waited for by what it removes.
     wine "$Installed/Uninstall.exe" /S >"$E2E_TMP/uninstall.log" 2>&1 || e2e_fail "the silent uninstall failed"
     e2e_poll 30 uninstalled || e2e_fail "the uninstaller left behind: $(cd "$E2E_TMP/prefix/drive_c" && find "Program Files/Jettora" 2>/dev/null | head)"
-    e2e_log "installed silently, started, and uninstalled without a trace"
+    e2e_log "upgraded silently, started, and uninstalled without a trace but the user's own file"
 }
 
 # With Windows' regional format German, its decimal comma a setting of the
@@ -310,6 +439,9 @@ wine_prefix
 Unpacked="$E2E_TMP/zip"
 unzip -q "$JETTORA_WIN_ZIP" -d "$Unpacked"
 Exe="$(echo "$Unpacked"/jettora-*/jettora.exe)"
+Version="$(basename "$(dirname "$Exe")")"
+Version="${Version#jettora-}"
+check_package
 render_labels
 
 wine_open "$Exe"

@@ -3,7 +3,8 @@
 # The desktop entry's icon is in the hicolor theme at HICOLOR at every size
 # desktops ask for, each a PNG of exactly its size, and as a scalable SVG
 # that GTK's loader (librsvg, as desktops draw it) renders as the 256 pixel
-# PNG shows the icon; the entry's StartupWMClass names the window class.
+# PNG shows the icon, every PNG with a smooth round edge; the entry's
+# StartupWMClass names the window class.
 check_icons() {
     local Hicolor="$1" Entry="$2" Name Size Icon Header Width Height Svg Drawn Error
     Name="$(sed -n 's/^Icon=//p' "$Entry")"
@@ -22,6 +23,33 @@ check_icons() {
         Height=$((16#${Header:40:8}))
         ((Width == Size && Height == Size)) || fail "$Icon is ${Width}x${Height}, expected ${Size}x${Size}"
     done
+    # The round edge is smooth at every size: partly opaque pixels all round
+    # it, and none of the plan's green ground in its more opaque ones to
+    # fringe a dark panel.
+    if ! Error="$(/usr/bin/python3 - "$Hicolor"/*x*/apps/"$Name.png" 2>&1 <<'PY'
+import sys, gi
+gi.require_version("GdkPixbuf", "2.0")
+from gi.repository import GdkPixbuf
+for Path in sys.argv[1:]:
+    Png = GdkPixbuf.Pixbuf.new_from_file(Path)
+    W, H, Stride, Data = Png.get_width(), Png.get_height(), Png.get_rowstride(), Png.get_pixels()
+    if Png.get_n_channels() != 4:
+        sys.exit(f"{Path} has no alpha channel")
+    Pixel = lambda X, Y: Data[Y * Stride + X * 4:Y * Stride + X * 4 + 4]
+    Partial = sum(1 for Y in range(H) for X in range(W) if 0 < Pixel(X, Y)[3] < 255)
+    if Partial < W:
+        sys.exit(f"{Path}: {Partial} partly opaque pixels, too few for a smooth round edge")
+    for Y in range(H):
+        for X in range(W):
+            R, G, B, A = Pixel(X, Y)
+            Rim = A >= 128 and any(not (0 <= X + DX < W and 0 <= Y + DY < H) or Pixel(X + DX, Y + DY)[3] == 0
+                                for DX, DY in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+            if Rim and G > R + 16 and G > B + 16:
+                sys.exit(f"{Path}: the edge pixel {X},{Y} is green ({R},{G},{B})")
+PY
+)"; then
+        fail "the icons' edge: $Error"
+    fi
     Svg="$Hicolor/scalable/apps/$Name.svg"
     [[ -f "$Svg" ]] || { fail "no scalable icon $Svg"; return; }
     Drawn="$(mktemp "${TMPDIR:-/tmp}/jettora-icon.XXXXXX.png")"

@@ -33,12 +33,17 @@ if [[ -x "$Binary" ]]; then
     Said="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$Binary" 2>&1 </dev/null)" && Status=0 || Status=$?
     ((Status == 1)) || fail "the installed program exited with $Status without a display, expected 1"
     [[ "$Said" == "jettora: cannot open a display;"* ]] || fail "the installed program said: $Said"
+    Said="$(env -u DISPLAY "$Binary" --version 2>&1 </dev/null)" || fail "the installed program's --version failed"
+    [[ "$Said" == "jettora $(sed -n 's/^project(Jettora VERSION \([0-9.]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../CMakeLists.txt")" ]] \
+        || fail "the installed program's --version said: $Said"
 fi
 
 if [[ -f "$Entry" ]]; then
     desktop-file-validate "$Entry" >&2 || fail "desktop-file-validate rejects $Entry"
-    # A menu shows, starts and draws the program by these.
-    for Line in 'Name=Jettora' 'Exec=jettora' 'Icon=jettora' 'Type=Application'; do
+    # A menu shows, starts and draws the program by these; a launcher sends
+    # the start-up id the program answers only with StartupNotify.
+    for Line in 'Name=Jettora' 'Exec=jettora' 'Icon=jettora' 'Type=Application' \
+        'StartupWMClass=jettora' 'StartupNotify=true'; do
         grep -qxF "$Line" "$Entry" || fail "$Entry lacks the line $Line"
     done
 else
@@ -47,6 +52,25 @@ fi
 
 if [[ -f "$Metainfo" ]]; then
     grep -qF "<id>$Id</id>" "$Metainfo" || fail "$Metainfo does not carry the id $Id"
+    # Software centres show who made it, under AppStream 1.0 and before,
+    # and what the newest release brought.
+    Said="$(python3 - "$Metainfo" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+Root = ET.parse(sys.argv[1]).getroot()
+def Text(Path):
+    Found = Root.find(Path)
+    return "".join(Found.itertext()).strip() if Found is not None else ""
+if not Text("developer/name"):
+    print("no developer name")
+if Text("developer_name") != Text("developer/name"):
+    print("developer_name is not the developer's name")
+Newest = Root.find("releases/release")
+if Newest is None or not "".join(Newest.find("description").itertext() if Newest.find("description") is not None else []).strip():
+    print("the newest release has no description")
+PY
+)"
+    [[ -z "$Said" ]] || fail "$Metainfo: $Said"
 else
     fail "no AppStream metadata $Metainfo"
 fi

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The Debian package built from the tree holds the program and everything a
-# desktop and a software centre need, depends on every library the program
-# links, passes lintian and AppStream's checks, and its program, unpacked
-# into a scratch directory, opens and paints its window. The package is never
-# installed into this machine's system.
+# The Debian package built from the tree, from its Build-Depends alone,
+# holds the program and everything a desktop and a software centre need,
+# depends on every library the program links, passes lintian and
+# AppStream's checks, and its program, unpacked into a scratch directory,
+# opens and paints its window. The package is never installed into this
+# machine's system.
 set -euo pipefail
 
 Root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -15,7 +16,14 @@ fail() {
     Failures=$((Failures + 1))
 }
 
-Deb="$("$Root/scripts/package.sh" "$E2E_TMP/deb")" || e2e_fail "scripts/package.sh failed"
+# As root, scripts/package.sh builds it in a clean Debian 12 that holds only
+# what debian/control names; otherwise here, where more may be installed.
+if ((EUID == 0)); then
+    Deb="$("$Root/tests/package/clean_build.sh" "$E2E_TMP/deb")" || e2e_fail "the package did not build in a clean Debian 12"
+else
+    e2e_log "not root: the package is built on this machine, not in a clean Debian 12"
+    Deb="$("$Root/scripts/package.sh" "$E2E_TMP/deb")" || e2e_fail "scripts/package.sh failed"
+fi
 Version="$(sed -n 's/^project(Jettora VERSION \([0-9.]*\).*/\1/p' "$Root/CMakeLists.txt")"
 Arch="$(dpkg --print-architecture)"
 [[ "$(basename "$Deb")" == "jettora_${Version}_$Arch.deb" ]] \

@@ -1,4 +1,4 @@
-#include "platform/RunLog.h"
+#include "RunLog.h"
 
 #include <gtest/gtest.h>
 

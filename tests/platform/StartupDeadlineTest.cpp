@@ -1,4 +1,4 @@
-#include "platform/LinuxStartup.h"
+#include "linux/LinuxStartup.h"
 #include "platform/StartupDeadline.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/StartupLog.h"
-#include "platform/WaylandBuffers.h"
+#include "StartupMessages.h"
+#include "linux/WaylandBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +85,6 @@ TEST(WaylandBuffers, OnlyTheWarningsAboutTheMissingIntegrationAreHeldBack)
     Buffers.PickIntegrationNow();
     for (const char* Text : { Failed, Available }) {
         EXPECT_FALSE(TWaylandBuffers::OwnWarning(Text)) << Text;
-        EXPECT_TRUE(TStartupLog::WorthShowing({ false, false, Text })) << Text;
+        EXPECT_TRUE(TStartupMessages::WorthShowing({ false, false, Text })) << Text;
     }
 }

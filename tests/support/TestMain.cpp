@@ -1,4 +1,4 @@
-#include "platform/Accessibility.h"
+#include "Accessibility.h"
 #include "platform/DragDrop.h"
 #include "platform/Interfaces.h"
 
@@ -16,6 +16,6 @@ int main(int argc, char** argv)
     // The services the application makes as it starts, for the windows the
     // tests make without one.
     TDragManager::Instance();
-    TAccessibility::Instance();
+    TQtAccessibility::Instance();
     return RUN_ALL_TESTS();
 }

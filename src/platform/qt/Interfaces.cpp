@@ -1,5 +1,6 @@
 #include "../Interfaces.h"
 
+#include "Application.h"
 #include "QtWSExtCtrls.h"
 #include "QtWSGraphics.h"
 #include "QtWSResources.h"
@@ -9,6 +10,7 @@
 // The Qt widgetset's classes, one for each unit of the layer that needs
 // the window system, in place while the program runs.
 struct TInterfaces::TClasses {
+    TQtWSApplication App;
     TQtWSGraphics Graphics;
     TQtTimerClock TimerClock;
     TQtWSSysUtils SysUtils;

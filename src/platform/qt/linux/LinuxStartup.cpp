@@ -1,7 +1,7 @@
 #include "LinuxStartup.h"
 
-#include "StartupDeadline.h"
-#include "StartupLog.h"
+#include "../../StartupDeadline.h"
+#include "../../StartupFailure.h"
 
 #include <QGuiApplication>
 #include <QThreadPool>
@@ -70,7 +70,7 @@ const wl_callback_listener SyncListener = { Answered };
 
 [[noreturn]] void CannotOpen(const std::string& Name, const std::string& Why)
 {
-    TStartupLog::Fail(TStartupLog::NoSessionLine("cannot open the Wayland display " + Name + ": " + Why));
+    TStartupFailure::Fail(TStartupFailure::NoSessionLine("cannot open the Wayland display " + Name + ": " + Why));
 }
 
 std::string HungUp(int Error)
@@ -107,7 +107,7 @@ void AskCompositor(wl_display* Connection, TStartupDeadline& Deadline, const std
         if (Ready <= 0) {
             wl_display_cancel_read(Connection);
             if (Ready == 0)
-                TStartupLog::Fail(Deadline.ExpiredLine());
+                TStartupFailure::Fail(Deadline.ExpiredLine());
             continue; // interrupted
         }
         if (wl_display_read_events(Connection) < 0 || wl_display_dispatch_pending(Connection) < 0)
@@ -186,7 +186,6 @@ void TLinuxStartup::CheckCompositor(TStartupDeadline& Deadline)
     if (!Wayland)
         return;
     const std::string Name = WaylandName(GetEnv);
-    TStartupLog::SetWaylandName(Name);
     if (const char* Socket = GetEnv("WAYLAND_SOCKET"); Set(Socket)) {
         CheckHandedOver(Socket, Name);
         return;

@@ -19,7 +19,8 @@ const char* const Variable = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
 const char* const MissingName = "none";
 
 // Set for the rest of the process once it named the integration, for the
-// start-up log that sorts Qt's messages after the name is gone again.
+// reading of Qt's start-up messages, which comes after the name is gone
+// again.
 bool NamedInThisProcess = false;
 
 bool Contains(const char* Text, std::string_view Part)

@@ -1,11 +1,11 @@
 #include "Accessibility.h"
 
-#include "Controls.h"
+#include "../Controls.h"
 #include "Surface.h"
 
 #include <QtGlobal>
 #ifndef Q_OS_WIN
-#include "AtSpiEvents.h"
+#include "linux/AtSpiEvents.h"
 #endif
 
 #include <QAccessible>
@@ -443,22 +443,22 @@ void Send(QAccessibleInterface* Interface, QAccessible::Event Type)
 
 } // namespace
 
-TAccessibility& TAccessibility::Instance()
+TQtAccessibility& TQtAccessibility::Instance()
 {
-    static TAccessibility Accessibility;
+    static TQtAccessibility Accessibility;
     return Accessibility;
 }
 
-TAccessibility::TAccessibility()
+TQtAccessibility::TQtAccessibility()
 {
     // Qt asks the factory installed last first, and Qt's own widget factory
     // comes with the application object: this one must follow it.
     QAccessible::installFactory(SurfaceFactory);
 }
 
-TAccessibility::~TAccessibility() = default;
+TQtAccessibility::~TQtAccessibility() = default;
 
-void TAccessibility::Notify(TControl* Control, TAccessibleChange Change)
+void TQtAccessibility::Notify(TControl* Control, TAccessibleChange Change)
 {
     if (Change == acDestroyed) {
         if (auto It = Announcers().find(Control); It != Announcers().end()) {
@@ -528,7 +528,7 @@ void TAccessibility::Notify(TControl* Control, TAccessibleChange Change)
     }
 }
 
-bool TAccessibility::Announce(TWinControl* Window, const std::string& Text)
+bool TQtAccessibility::Announce(TWinControl* Window, const std::string& Text)
 {
     QWidget* Widget = Window ? WidgetOf(Window) : nullptr;
     if (!QAccessible::isActive() || !Widget || !Widget->isWindow() || !Widget->isActiveWindow() || Text.empty())

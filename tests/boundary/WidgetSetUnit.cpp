@@ -1,0 +1,2 @@
+// A widgetset unit, as NeedsWidgetSet.cpp calls it.
+void WidgetSetUnit() { }
