@@ -17,9 +17,11 @@ namespace {
 // and waits for every part. A part handed to a thread the pool could not
 // make is lost, and the paint waits for ever: under a low process or
 // address-space limit the window stays black and deaf to Alt+F4. So the
-// pool gets its one thread now, once a thread of the same kind was seen to
-// start, and keeps it for as long as the program runs; it makes no other,
-// and a fill's parts queue for that one.
+// pool gets its one thread as the widgetset is put in place, before Qt's
+// own threads take what the limit leaves (a start that then cannot make
+// those ends with a line, not a black window), once a thread of the same
+// kind was seen to start; it keeps that thread for as long as the program
+// runs and makes no other, and a fill's parts queue for that one.
 void KeepOnePaintThread()
 {
     try {
