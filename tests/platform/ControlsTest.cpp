@@ -6,12 +6,16 @@
 #include "platform/StdCtrls.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -381,4 +385,54 @@ TEST(FormSize, AnOuterSizeAloneLeavesThePlatformsFrameOutOfTheClientArea)
     const QSize Frame = Window->frameGeometry().size() - Window->size();
     EXPECT_EQ(Form.ClientWidth(), 300 - Frame.width());
     EXPECT_EQ(Form.ClientHeight(), 200 - Frame.height());
+}
+
+// Pasting from an empty clipboard leaves the text as it was, whichever way
+// the paste is asked for, also when the clipboard was emptied after the menu
+// was opened; with text there, each way pastes it. X11 and Wayland hand an
+// empty clipboard over as data of no format, which Qt 6.4 cannot insert.
+TEST(StdCtrls, APasteFromAnEmptyClipboardLeavesTheTextAsItWas)
+{
+    TForm Form(nullptr);
+    auto* Memo = new TMemo(&Form);
+    Memo->SetParent(&Form);
+    auto* Edit = static_cast<QPlainTextEdit*>(WidgetOf(Memo));
+    using TPaste = std::function<void()>;
+    const struct {
+        const char* Way;
+        // Readies the paste while the clipboard holds text; what it returns pastes.
+        std::function<TPaste()> Ready;
+    } Ways[] {
+        { "Ctrl+V", [Edit] { return TPaste([Edit] { QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier); }); } },
+        { "Shift+Insert", [Edit] { return TPaste([Edit] { QTest::keyClick(Edit, Qt::Key_Insert, Qt::ShiftModifier); }); } },
+        { "the context menu", [Edit] {
+             std::shared_ptr<QMenu> Menu(Edit->createStandardContextMenu());
+             return TPaste([Menu] {
+                 for (QAction* Action : Menu->actions())
+                     if (Action->objectName() == QLatin1String("edit-paste"))
+                         Action->trigger();
+             });
+         } },
+    };
+    const struct {
+        const char* Clipboard;
+        std::function<void()> Fill;
+        std::string Expected;
+    } Clipboards[] {
+        { "cleared", [] { QApplication::clipboard()->clear(); }, "kept" },
+        { "data of no format", [] { QApplication::clipboard()->setMimeData(new QMimeData); }, "kept" },
+        { "text", [] {}, "kept pasted" },
+    };
+    for (const auto& Clipboard : Clipboards)
+        for (const auto& Way : Ways) {
+            Edit->setPlainText("kept");
+            Edit->moveCursor(QTextCursor::End);
+            QApplication::clipboard()->setText(" pasted");
+            const TPaste Paste = Way.Ready();
+            Clipboard.Fill();
+            Paste();
+            EXPECT_EQ(Edit->toPlainText().toStdString(), Clipboard.Expected) << Way.Way << ", " << Clipboard.Clipboard;
+            EXPECT_EQ(Memo->Lines().Lines(), std::vector<std::string> { Clipboard.Expected })
+                << Way.Way << ", " << Clipboard.Clipboard;
+        }
 }
