@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#ifndef Q_OS_WIN
 namespace {
 
 // Ours that a drop could land on, the active one first: a window placed
@@ -23,6 +24,7 @@ std::vector<QWidget*> OurWindows()
 }
 
 } // namespace
+#endif
 
 void TQtWSDragDrop::CaptureInput(TControl* Capture)
 {
