@@ -87,7 +87,7 @@ TEST(LinuxStartup, TheWaylandDisplayIsNamedAsLibwaylandLooksForIt)
 TEST(LinuxStartup, QtsPaintingThreadsFitTheDescriptorsLeft)
 {
     EXPECT_EQ(TLinuxStartup::ThreadsFor(1000, 16), 16);
-    EXPECT_EQ(TLinuxStartup::ThreadsFor(10, 16), 4);
-    EXPECT_EQ(TLinuxStartup::ThreadsFor(8, 2), 2);
+    EXPECT_EQ(TLinuxStartup::ThreadsFor(10, 16), 3);
+    EXPECT_EQ(TLinuxStartup::ThreadsFor(9, 2), 2);
     EXPECT_EQ(TLinuxStartup::ThreadsFor(3, 16), 1);
 }

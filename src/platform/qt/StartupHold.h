@@ -18,4 +18,6 @@ public:
     // The Wayland display as the lines name it, where the start-up knows
     // more of it than WAYLAND_DISPLAY says.
     static void SetWaylandName(const std::string& Name);
+    // The line for a platform that found no screen, from what was held.
+    static std::string NoScreenLine(const std::string& Platform);
 };

@@ -18,3 +18,5 @@ TDesktopStartup::TDesktopStartup(TStartupDeadline*) { }
 TDesktopStartup::~TDesktopStartup() = default;
 
 void TDesktopStartup::PlatformStarted() { }
+
+void TDesktopStartup::WindowMade(QWindow&) { }
