@@ -157,13 +157,13 @@ std::string TStartupChecks::ScreenRoomFault(
     const std::string By = Settings.empty() ? std::string() : " by " + Settings;
     const std::string Size = std::to_string(Width) + "x" + std::to_string(Height);
     if (Width * Shrink < LayoutWidth || Height * Shrink < LayoutHeight)
-        return TStartupFailure::Line("cannot lay out the window" + By + ": the screen " + Screen + " is " + Size
+        return TStartupFailure::Line("cannot lay out the window" + By + ": the screen \"" + Screen + "\" is " + Size
             + " logical pixels, less than an eighth of the window's " + std::to_string(LayoutWidth) + "x"
             + std::to_string(LayoutHeight));
     const double TextPixels = TextPoints * LogicalDpi / 72;
     if (!std::isfinite(TextPixels) || TextPixels > Height)
         return TStartupFailure::Line("cannot lay out the window" + By + ": at " + Scale(LogicalDpi)
-            + " dpi its text is taller than the screen " + Screen + " (" + Size + " logical pixels)");
+            + " dpi its text is taller than the screen \"" + Screen + "\" (" + Size + " logical pixels)");
     return {};
 }
 

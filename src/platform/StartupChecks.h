@@ -29,7 +29,7 @@ public:
     // The line for too few free file descriptors for Qt to reach the first
     // window on Wayland; empty where Free is enough, or -1 (no limit).
     static std::string DescriptorFault(int Free);
-    static constexpr int DescriptorsNeeded = 13;
+    static constexpr int DescriptorsNeeded = 14;
     // The line for a display connection that broke since the process had no
     // descriptor left; What names the connection.
     static std::string OutOfDescriptorsLine(const std::string& What);

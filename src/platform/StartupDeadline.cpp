@@ -3,6 +3,7 @@
 #include "DisplaySilence.h"
 #include "StartupFailure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,10 @@ std::string TStartupDeadline::NoThreadLine(const std::string& Reason)
 void TStartupDeadline::Watch()
 {
     using TClock = TDisplaySilence::TClock;
+    // A deadline shorter than the watch's pace is looked at and asked
+    // within it.
+    const auto Step = std::min<TMilliseconds>(TDisplaySilence::Slice, std::max(Allowed_ / 4, TMilliseconds(1)));
+    const auto Every = std::min<TMilliseconds>(AskEvery, std::max(Allowed_ / 4, TMilliseconds(1)));
     std::unique_lock Lock(Mutex_);
     TDisplaySilence Silence(TClock::now());
     TClock::time_point Asked {};
@@ -145,7 +150,7 @@ void TStartupDeadline::Watch()
             Asked = {};
         }
         Look(Now);
-        if (Probe_ && !Waiting && (Asked == TClock::time_point {} || Now - Asked >= AskEvery)) {
+        if (Probe_ && !Waiting && (Asked == TClock::time_point {} || Now - Asked >= Every)) {
             Waiting = Probe_->Ask();
             Asked = Now;
             Look(Now);
@@ -162,7 +167,7 @@ void TStartupDeadline::Watch()
             Expired_(Line);
             return;
         }
-        Changed_.wait_for(Lock, TDisplaySilence::Slice);
+        Changed_.wait_for(Lock, Step);
     }
     Done_ = true;
     Probe_.reset();

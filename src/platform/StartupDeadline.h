@@ -39,7 +39,7 @@ public:
     // second, several on a loaded machine or under the sanitizers.
     static constexpr TMilliseconds DefaultAllowed { 10000 };
     // How often the display is asked again once it has answered, or while
-    // nothing listens.
+    // nothing listens; a quarter of a shorter deadline.
     static constexpr TMilliseconds AskEvery { 500 };
     // From JETTORA_STARTUP_TIMEOUT (seconds, fractions too; 0 waits for ever),
     // else the default.

@@ -18,15 +18,7 @@ set -euo pipefail
 Here="$(dirname "${BASH_SOURCE[0]}")"
 source "$Here/lib.sh"
 
-Pending=(
-    "slow display" "stopped and continued" "iconic" "on another desktop"
-    "shell integration bogus" "shell integration wl-shell" vkkhrdisplay linuxfb
-    "ulimit -u 1" "ulimit -u 2" "ulimit -u 3" "ulimit -v 100000"
-    "wayland ulimit -n 8" "wayland ulimit -n 9" "wayland ulimit -n 10" "wayland ulimit -n 11"
-    "wayland ulimit -n 12" "wayland ulimit -n 13" "wayland ulimit -n 14" "wayland ulimit -n 15"
-    "QT_SCALE_FACTOR=1000" "QT_FONT_DPI=100000" "over-long WAYLAND_DISPLAY"
-    "no window of its own"
-)
+Pending=()
 
 Binary="${JETTORA_BIN:-}"
 [[ -x "$Binary" ]] || e2e_fail "set JETTORA_BIN"

@@ -122,6 +122,8 @@ std::string TStartupMessages::NoScreenLine(const std::vector<TMessage>& Messages
     for (const TMessage& Message : Messages)
         if (!Message.Debug && !Message.Fatal && Cause.empty())
             Cause = FirstLine(Message.Text);
+    while (!Cause.empty() && Cause.back() == '.')
+        Cause.pop_back();
     return TStartupFailure::Line("the Qt platform plugin \"" + Platform + "\" found no screen"
         + (Cause.empty() ? std::string() : ": " + Cause) + "; " + TStartupFailure::NeedsASession);
 }
