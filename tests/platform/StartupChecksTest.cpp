@@ -83,3 +83,38 @@ TEST(StartupChecks, ScaleFactorsAreJudgedByTheirProduct)
             + Bounds);
     EXPECT_EQ(TStartupChecks::ScreenScaleFault("HDMI-1", 3, "QT_SCALE_FACTOR=1.5"), "");
 }
+
+// A screen that holds the layout at all (640x480, or 1920x1080 at a scale
+// of 2) passes; one a factor or a density shrinks to a few logical pixels,
+// or at whose density a letter is taller than the screen, is named.
+TEST(StartupChecks, AScreenTooSmallForTheLayoutIsNamed)
+{
+    struct {
+        int Width, Height;
+        double Dpi;
+        const char* Settings;
+        const char* Expected; // empty where the window fits
+    } Cases[] = {
+        { 640, 480, 96, "", "" },
+        { 960, 540, 96, "QT_SCALE_FACTOR=2", "" },
+        { 123, 82, 96, "", "" },
+        { 122, 600, 96, "", "jettora: cannot lay out the window: the screen \"S\" is 122x600 logical pixels, less than an eighth of the window's 982x652" },
+        { 1, 1, 96, "QT_SCALE_FACTOR=1000", "jettora: cannot lay out the window by QT_SCALE_FACTOR=1000: the screen \"S\" is 1x1 logical pixels, less than an eighth of the window's 982x652" },
+        { 1280, 1024, 100000, "QT_FONT_DPI=100000", "jettora: cannot lay out the window by QT_FONT_DPI=100000: at 100000 dpi its text is taller than the screen \"S\" (1280x1024 logical pixels)" },
+        { 1280, 1024, 9000, "", "" },
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(TStartupChecks::ScreenRoomFault("S", C.Width, C.Height, C.Dpi, C.Settings), C.Expected)
+            << C.Width << "x" << C.Height << " at " << C.Dpi;
+}
+
+// Qt's threads on Wayland take a descriptor each on the way to the window;
+// too few free is one line before Qt starts.
+TEST(StartupChecks, TooFewDescriptorsForAWaylandWindowAreNamed)
+{
+    EXPECT_EQ(TStartupChecks::DescriptorFault(-1), "");
+    EXPECT_EQ(TStartupChecks::DescriptorFault(TStartupChecks::DescriptorsNeeded), "");
+    EXPECT_EQ(TStartupChecks::DescriptorFault(5),
+        "jettora: too few file descriptors: 5 free, and Qt needs " + std::to_string(TStartupChecks::DescriptorsNeeded)
+            + " to open a window on Wayland; raise the limit (ulimit -n)");
+}
