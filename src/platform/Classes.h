@@ -16,15 +16,15 @@ public:
 
 protected:
     // The usual setter of a property: nothing happens when Field already
-    // holds Value; otherwise Field takes it and Announce, the owner's way of
+    // holds Value; otherwise Field takes it and Changed, the owner's way of
     // telling the change, runs.
     template <class T, class TOwner>
-    void SetProperty(T& Field, const std::type_identity_t<T>& Value, void (TOwner::*Announce)())
+    void SetProperty(T& Field, const std::type_identity_t<T>& Value, void (TOwner::*Changed)())
     {
         if (Field == Value)
             return;
         Field = Value;
-        (static_cast<TOwner*>(this)->*Announce)();
+        (static_cast<TOwner*>(this)->*Changed)();
     }
 };
 

@@ -1,60 +1,53 @@
 #include "Controls.h"
 
-#include "Painter.h"
-#include "QtConvert.h"
-#include "Surface.h"
-#include "WindowHandle.h"
-
-#include <QCursor>
-#include <QVariant>
-#include <QWidget>
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
-
-const char* const ControlProperty = "TWinControl";
 
 TRect Inflated(const TRect& R, int By)
 {
     return { R.Left - By, R.Top - By, R.Right + By, R.Bottom + By };
 }
 
-TRect FocusRingRect(const TRect& R)
+TRect FocusFrameRect(const TRect& R)
 {
-    return Inflated(R, FocusRingWidth);
+    return Inflated(R, FocusFrameWidth);
 }
 
-void PaintRing(QPainter& Painter, const TRect& R, bool Dashed)
+// Each band is the area between two rectangles, filled as four strips, so
+// that it covers whole pixels at any scale.
+void FillBand(TCanvas& Canvas, const TRect& R, int From, int To, TColor Color)
 {
-    auto Band = [&](int From, int To, const QColor& Color) {
-        // Each band is the area between two rectangles, filled as four
-        // aliased strips, so that it covers whole pixels at any scale.
-        const TRect Outer = Inflated(R, To);
-        const TRect Inner = Inflated(R, From);
-        const QRect Strips[] = {
-            ToQRect({ Outer.Left, Outer.Top, Outer.Right, Inner.Top }),
-            ToQRect({ Outer.Left, Inner.Bottom, Outer.Right, Outer.Bottom }),
-            ToQRect({ Outer.Left, Inner.Top, Inner.Left, Inner.Bottom }),
-            ToQRect({ Inner.Right, Inner.Top, Outer.Right, Inner.Bottom }),
-        };
-        for (const QRect& S : Strips)
-            Painter.fillRect(S, Color);
-    };
-    Band(2, 3, Qt::white);
-    Band(0, 2, Qt::black);
+    const TRect Outer = Inflated(R, To);
+    const TRect Inner = Inflated(R, From);
+    Canvas.Brush()->SetColor(Color);
+    Canvas.FillRect({ Outer.Left, Outer.Top, Outer.Right, Inner.Top });
+    Canvas.FillRect({ Outer.Left, Inner.Bottom, Outer.Right, Outer.Bottom });
+    Canvas.FillRect({ Outer.Left, Inner.Top, Inner.Left, Inner.Bottom });
+    Canvas.FillRect({ Inner.Right, Inner.Top, Outer.Right, Inner.Bottom });
+}
+
+void PaintFrame(TCanvas& Canvas, const TRect& R, bool Dashed)
+{
+    Canvas.Brush()->SetStyle(bsSolid);
+    FillBand(Canvas, R, 2, 3, clWhite);
+    FillBand(Canvas, R, 0, 2, clBlack);
     if (!Dashed)
         return;
     // Where no drop is taken: the black broken by white every four pixels.
+    Canvas.Brush()->SetColor(clWhite);
     const TRect Outer = Inflated(R, 2);
     for (int X = Outer.Left + 2; X < Outer.Right; X += 4) {
-        Painter.fillRect(X, Outer.Top, 2, 2, Qt::white);
-        Painter.fillRect(X, Outer.Bottom - 2, 2, 2, Qt::white);
+        Canvas.FillRect(Bounds(X, Outer.Top, 2, 2));
+        Canvas.FillRect(Bounds(X, Outer.Bottom - 2, 2, 2));
     }
     for (int Y = Outer.Top + 2; Y < Outer.Bottom; Y += 4) {
-        Painter.fillRect(Outer.Left, Y, 2, 2, Qt::white);
-        Painter.fillRect(Outer.Right - 2, Y, 2, 2, Qt::white);
+        Canvas.FillRect(Bounds(Outer.Left, Y, 2, 2));
+        Canvas.FillRect(Bounds(Outer.Right - 2, Y, 2, 2));
     }
 }
 
@@ -63,19 +56,58 @@ TCustomControl* CustomParent(const TControl& Control)
     return dynamic_cast<TCustomControl*>(Control.Parent());
 }
 
-QWidget* Widget(TWindowHandle* Handle)
+bool IsMouseMessage(TMessageId Id)
 {
-    return Handle ? Handle->Widget() : nullptr;
+    return Id == LM_MOUSEDOWN || Id == LM_MOUSEMOVE || Id == LM_MOUSEUP;
 }
 
-// The stop the control's graphic controls share, once one with TabStop joined.
-TGraphicsStop* GraphicsStopOf(const TWinControl& Control)
-{
-    auto* Surface = dynamic_cast<TSurface*>(Control.ClientHandle());
-    return Surface && Surface->HasGraphicsStop() ? Surface->GraphicsStop() : nullptr;
-}
+std::array<std::vector<TMessageHook*>, 2> Hooks;
 
 } // namespace
+
+TMessageHook::TMessageHook(TStage Stage)
+    : Stage_(Stage)
+{
+    Hooks[Stage_].push_back(this);
+}
+
+TMessageHook::~TMessageHook()
+{
+    std::erase(Hooks[Stage_], this);
+}
+
+void DeliverMessage(TControl* Target, TLMessage& Message, const TWidgetOwn& Own)
+{
+    std::optional<TMouse::TEventPoint> Point;
+    if (IsMouseMessage(Message.Msg))
+        Point.emplace(Message.ScreenPos);
+    for (auto Stage : { TMessageHook::hsScreenReader, TMessageHook::hsDrag }) {
+        // A hook may go while the message is on its way, as a form that
+        // closes does.
+        const std::vector<TMessageHook*> Now = Hooks[Stage];
+        for (TMessageHook* Hook : Now) {
+            if (std::find(Hooks[Stage].begin(), Hooks[Stage].end(), Hook) == Hooks[Stage].end())
+                continue;
+            Hook->HookMessage(Target, Message);
+            if (Message.Handled)
+                return;
+        }
+    }
+    if (!Target)
+        return;
+    Target->WindowProc(Message);
+    if (!Message.Handled && Own)
+        Message.Handled = Own();
+    if (Message.Msg != LM_KEYDOWN || Message.Handled)
+        return;
+    TControl* Top = Target;
+    while (Top->Parent())
+        Top = Top->Parent();
+    TLMessage Left = Message;
+    Left.Msg = LM_FORMKEY;
+    Top->WindowProc(Left);
+    Message.Handled = Left.Handled;
+}
 
 TObject* TDragControlObject::Source() const
 {
@@ -116,8 +148,8 @@ void TControl::BoundsChanged(const TRect& Old)
         Parent_->InvalidateRect(Old);
         Parent_->InvalidateRect(PaintRect());
         if (auto* G = dynamic_cast<TGraphicControl*>(this); G && G->Focused()) {
-            Parent_->InvalidateRect(FocusRingRect(Old));
-            Parent_->InvalidateRect(FocusRingRect(BoundsRect()));
+            Parent_->InvalidateRect(FocusFrameRect(Old));
+            Parent_->InvalidateRect(FocusFrameRect(BoundsRect()));
         }
     }
     if (Parent_ && Align_ == alNone)
@@ -235,6 +267,28 @@ void TControl::AccessibleChanged(TAccessibleChange Change)
         Accessible->Notify(this, Change);
 }
 
+void TControl::WindowProc(TLMessage& Message)
+{
+    switch (Message.Msg) {
+    case LM_MOUSEDOWN: WMMouseDown(Message); break;
+    case LM_MOUSEMOVE: WMMouseMove(Message); break;
+    case LM_KEYDOWN: WMKeyDown(Message); break;
+    default: break;
+    }
+}
+
+void TControl::WMMouseDown(TLMessage& Message)
+{
+    TDragService* Drag = TDragService::Current();
+    if (Drag && Message.Button == mbLeft && DragMode_ == dmAutomatic)
+        Drag->BeginDrag(this, Message.ScreenPos);
+}
+
+void TControl::WMMouseMove(TLMessage& Message)
+{
+    OnMouseMove(this, Message.Shift, Message.Pos.X, Message.Pos.Y);
+}
+
 void TControl::Invalidate()
 {
     if (Parent_ && Visible_)
@@ -252,7 +306,7 @@ void TGraphicControl::SetTabStop(bool Value)
         return;
     TabStop_ = Value;
     if (TCustomControl* P = CustomParent(*this))
-        P->GraphicStopsChanged();
+        P->StopMembersChanged();
 }
 
 bool TGraphicControl::Focused() const
@@ -267,8 +321,8 @@ void TGraphicControl::SetFocus()
     if (!P || !TabStop_)
         return;
     P->FocusGraphic(this);
-    if (TGraphicsStop* Stop = GraphicsStopOf(*P))
-        Stop->setFocus(Qt::OtherFocusReason);
+    if (TWindowHandle* Stop = P->GraphicsStopHandle())
+        Stop->SetFocus(frOther);
 }
 
 void TGraphicControl::PaintOn(TPainter& Painter)
@@ -296,8 +350,10 @@ void TWinControl::ReleaseControls()
 {
     for (auto* C : Controls_) {
         C->Parent_ = nullptr;
-        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->Handle_)
-            W->Handle_->Widget()->setParent(nullptr);
+        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->Handle_) {
+            W->Handle_->SetParent(nullptr);
+            W->ParentHandle_ = nullptr;
+        }
     }
     Controls_.clear();
 }
@@ -305,31 +361,19 @@ void TWinControl::ReleaseControls()
 void TWinControl::SetHandle(TWindowHandle* Handle)
 {
     Handle_ = Handle;
-    QWidget* W = Handle_->Widget();
-    W->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(this)));
-    W->setGeometry(ToQRect(BoundsRect()));
-    W->setFont(ToQFont(*Font()));
+    Handle_->SetBounds(BoundsRect());
+    Handle_->SetFont(*Font());
     SetTabStop(TabStop_);
 }
 
-QWidget* WidgetOf(const TWinControl& Control)
+void TWinControl::WindowProc(TLMessage& Message)
 {
-    return Widget(Control.Handle());
-}
-
-QWidget* ClientWidgetOf(const TWinControl& Control)
-{
-    return Widget(Control.ClientHandle());
-}
-
-TWinControl* ControlOfWidget(QWidget* Widget)
-{
-    for (; Widget; Widget = Widget->parentWidget()) {
-        QVariant V = Widget->property(ControlProperty);
-        if (V.isValid())
-            return static_cast<TWinControl*>(V.value<void*>());
+    switch (Message.Msg) {
+    case LM_SIZE: WMSize(Message); break;
+    case LM_CLICK: WMClick(Message); break;
+    case LM_CHANGED: WMChanged(Message); break;
+    default: TControl::WindowProc(Message); break;
     }
-    return nullptr;
 }
 
 void TWinControl::SetTabOrder(int Value)
@@ -369,10 +413,13 @@ std::vector<TWinControl*> TWinControl::TabList() const
 
 void TWinControl::UpdateTabOrder()
 {
-    const std::vector<TWinControl*> List = TabList();
-    auto StopWidget = [this](TWinControl* C) { return C == this ? Widget(GraphicsStopHandle()) : C->Handle_->Widget(); };
-    for (size_t I = 1; I < List.size(); ++I)
-        QWidget::setTabOrder(StopWidget(List[I - 1]), StopWidget(List[I]));
+    TWSControls* WS = TWSControls::Current();
+    if (!WS)
+        return;
+    std::vector<TWindowHandle*> Windows;
+    for (TWinControl* C : TabList())
+        Windows.push_back(C == this ? GraphicsStopHandle() : C->Handle_);
+    WS->SetTabOrder(Windows);
 }
 
 void TWinControl::SelectFirst()
@@ -383,29 +430,79 @@ void TWinControl::SelectFirst()
             continue;
         // As the window's activation gives it: a focus the keyboard did not
         // move shows no keyboard cue.
-        Widget(Own ? GraphicsStopHandle() : C->Handle_)->setFocus(Qt::ActiveWindowFocusReason);
+        (Own ? GraphicsStopHandle() : C->Handle_)->SetFocus(frActivation);
         return;
     }
+}
+
+void TWinControl::AddStops(std::vector<TStop>& Stops) const
+{
+    for (TWinControl* C : TabList()) {
+        if (C == this) {
+            Stops.push_back({ C, true });
+            continue;
+        }
+        Stops.push_back({ C, false });
+        C->AddStops(Stops);
+    }
+}
+
+void TWinControl::SelectNext(bool Forward)
+{
+    TWinControl* Window = this;
+    while (Window->Parent())
+        Window = Window->Parent();
+    std::vector<TStop> Stops;
+    Window->AddStops(Stops);
+    auto Takes = [](const TStop& S) { return S.Control->CanFocus() && (S.Graphics || S.Control->TabStop_); };
+    auto Has = [](const TStop& S) {
+        return S.Graphics ? S.Control->GraphicsStopHandle()->Focused() : S.Control->Focused();
+    };
+    const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Stops.size());
+    std::ptrdiff_t At = std::find_if(Stops.begin(), Stops.end(), Has) - Stops.begin();
+    // From no stop, Tab goes to the first and Shift+Tab to the last.
+    if (At == Count)
+        At = Forward ? -1 : Count;
+    for (std::ptrdiff_t Step = 1; Step <= Count; ++Step) {
+        const TStop& S = Stops[((At + (Forward ? Step : -Step)) % Count + Count) % Count];
+        if (!Takes(S))
+            continue;
+        const TFocusReason Reason = Forward ? frTab : frBacktab;
+        if (S.Graphics) {
+            S.Control->GraphicsStopHandle()->SetFocus(Reason);
+            return;
+        }
+        S.Control->Handle_->SetFocus(Reason);
+        if (auto* P = dynamic_cast<TCustomControl*>(S.Control->Parent()); P && S.Control->Align() == alNone)
+            P->ShowRect(S.Control->BoundsRect());
+        return;
+    }
+}
+
+void TWinControl::WMKeyDown(TLMessage& Message)
+{
+    if (Message.Key != vkTab || Message.Shift & (ssCtrl | ssAlt))
+        return;
+    SelectNext(!(Message.Shift & ssShift));
+    Message.Handled = true;
 }
 
 void TWinControl::SetTabStop(bool Value)
 {
     TabStop_ = Value;
-    if (!Handle_)
-        return;
-    QWidget* W = Handle_->Widget();
-    W->setFocusPolicy(static_cast<Qt::FocusPolicy>(Value ? W->focusPolicy() | Qt::TabFocus : W->focusPolicy() & ~Qt::TabFocus));
+    if (Handle_)
+        Handle_->SetTabStop(Value);
 }
 
 bool TWinControl::Focused() const
 {
-    return Handle_ && Handle_->Widget()->hasFocus();
+    return Handle_ && Handle_->Focused();
 }
 
 void TWinControl::SetFocus()
 {
     if (Handle_)
-        Handle_->Widget()->setFocus(Qt::OtherFocusReason);
+        Handle_->SetFocus(frOther);
 }
 
 bool TWinControl::CanFocus() const
@@ -420,7 +517,7 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (Handle_)
-        Handle_->Widget()->setGeometry(ToQRect(BoundsRect()));
+        Handle_->SetBounds(BoundsRect());
 }
 
 void TWinControl::SetParent(TWinControl* Value)
@@ -428,11 +525,11 @@ void TWinControl::SetParent(TWinControl* Value)
     TControl::SetParent(Value);
     if (!Handle_)
         return;
-    QWidget* W = Handle_->Widget();
-    W->setParent(Value ? Widget(Value->HandleForChild(*this)) : nullptr);
+    ParentHandle_ = Value ? Value->HandleForChild(*this) : nullptr;
+    Handle_->SetParent(ParentHandle_);
     if (Value) {
-        W->setGeometry(ToQRect(BoundsRect()));
-        W->setVisible(Visible());
+        Handle_->SetBounds(BoundsRect());
+        Handle_->SetVisible(Visible());
     }
 }
 
@@ -440,45 +537,45 @@ void TWinControl::SetVisible(bool Value)
 {
     TControl::SetVisible(Value);
     if (Handle_ && Parent())
-        Handle_->Widget()->setVisible(Value);
+        Handle_->SetVisible(Value);
 }
 
 void TWinControl::SetEnabled(bool Value)
 {
     TControl::SetEnabled(Value);
     if (Handle_)
-        Handle_->Widget()->setEnabled(Value);
+        Handle_->SetEnabled(Value);
 }
 
 void TWinControl::SetCursor(TCursor Value)
 {
     TControl::SetCursor(Value);
     if (Handle_)
-        Handle_->Widget()->setCursor(ToQtCursor(Value));
+        Handle_->SetCursor(Value);
 }
 
 TPoint TWinControl::ClientOrigin() const
 {
-    QWidget* Client = ClientWidgetOf(*this);
+    TWindowHandle* Client = ClientHandle();
     if (!Client)
         return TControl::ClientOrigin();
-    return FromQPoint(Client->mapToGlobal(QPoint(0, 0)));
+    return Client->ScreenOrigin();
 }
 
 int TWinControl::ClientWidth() const
 {
-    return Handle_ ? Handle_->Widget()->width() : Width();
+    return Handle_ ? Handle_->Width() : Width();
 }
 
 int TWinControl::ClientHeight() const
 {
-    return Handle_ ? Handle_->Widget()->height() : Height();
+    return Handle_ ? Handle_->Height() : Height();
 }
 
 void TWinControl::FontChanged()
 {
     if (Handle_)
-        Handle_->Widget()->setFont(ToQFont(*Font()));
+        Handle_->SetFont(*Font());
     for (auto* C : Controls_)
         if (C->ParentFont_)
             C->Font_.Assign(*Font());
@@ -504,7 +601,7 @@ void TWinControl::InsertControl(TControl* Control)
     if (auto* G = dynamic_cast<TGraphicControl*>(Control)) {
         G->Invalidate();
         if (G->TabStop())
-            GraphicStopsChanged();
+            StopMembersChanged();
     }
 }
 
@@ -535,14 +632,14 @@ void TWinControl::InvalidateRect(const TRect& Rect)
         return;
     if (RecordInvalidated_)
         Invalidated_.push_back(Rect);
-    if (QWidget* Client = ClientWidgetOf(*this))
-        Client->update(ToQRect(Rect));
+    if (TWindowHandle* Client = ClientHandle())
+        Client->Invalidate(Rect);
 }
 
 void TWinControl::Invalidate()
 {
-    if (QWidget* Client = ClientWidgetOf(*this))
-        InvalidateRect(Bounds(0, 0, Client->width(), Client->height()));
+    if (TWindowHandle* Client = ClientHandle())
+        InvalidateRect(Bounds(0, 0, Client->Width(), Client->Height()));
 }
 
 void TWinControl::Realign()
@@ -551,10 +648,10 @@ void TWinControl::Realign()
     for (auto* C : Controls_) {
         // A control aligned after it joined may belong on another widget.
         if (auto* W = dynamic_cast<TWinControl*>(C); W && W->Handle_ && Handle_) {
-            QWidget* Child = W->Handle_->Widget();
-            if (QWidget* On = Widget(HandleForChild(*W)); Child->parentWidget() != On) {
-                Child->setParent(On);
-                Child->setVisible(W->Visible());
+            if (TWindowHandle* On = HandleForChild(*W); W->ParentHandle_ != On) {
+                W->ParentHandle_ = On;
+                W->Handle_->SetParent(On);
+                W->Handle_->SetVisible(W->Visible());
             }
         }
         switch (C->Align()) {
@@ -577,13 +674,18 @@ void TWinControl::Realign()
 TCustomControl::TCustomControl(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    SetHandle(new TSurface(this));
+    SetHandle(TWSControls::Current()->CreateSurface(this));
 }
 
 TCustomControl::TCustomControl(TComponent* AOwner, TWindowHandle* Window)
     : TWinControl(AOwner)
 {
     SetHandle(Window);
+}
+
+TSurfaceHandle* TCustomControl::Surface() const
+{
+    return dynamic_cast<TSurfaceHandle*>(ClientHandle());
 }
 
 void TCustomControl::SetColor(TColor Value)
@@ -601,8 +703,22 @@ void TCustomControl::FontChanged()
     Canvas_.Font()->Assign(*Font());
 }
 
-void TCustomControl::PaintSurface(TPainter& Painter, const TRect& Rect)
+void TCustomControl::WindowProc(TLMessage& Message)
 {
+    switch (Message.Msg) {
+    case LM_PAINT: WMPaint(Message); break;
+    case LM_PAINTLANDINGFRAME: WMPaintLandingFrame(Message); break;
+    // The client surface takes no focus: these are the graphics stop's.
+    case LM_SETFOCUS: GraphicsFocusChanged(true); break;
+    case LM_KILLFOCUS: GraphicsFocusChanged(false); break;
+    default: TWinControl::WindowProc(Message); break;
+    }
+}
+
+void TCustomControl::WMPaint(TLMessage& Message)
+{
+    TPainter& Painter = *Message.Painter;
+    const TRect& Rect = Message.Rect;
     Canvas_.Bind(&Painter, {}, {});
     Canvas_.Brush()->SetColor(Color_);
     Canvas_.Brush()->SetStyle(bsSolid);
@@ -619,42 +735,43 @@ void TCustomControl::PaintSurface(TPainter& Painter, const TRect& Rect)
     PaintFocus(Painter, Rect);
 }
 
-// Above every graphic control: the ring on the one the keyboard focuses.
+// Above every graphic control: the frame round the one the keyboard focuses.
 void TCustomControl::PaintFocus(TPainter& Painter, const TRect& Rect)
 {
     TGraphicControl* Focus = GraphicsFocused() ? FocusedGraphic() : nullptr;
     if (!Focus || !Focus->Visible())
         return;
-    Painter.save();
-    Painter.setRenderHint(QPainter::Antialiasing, false);
-    Painter.setClipRect(ToQRect(Rect));
-    PaintRing(Painter, Focus->BoundsRect(), false);
-    Painter.restore();
+    TCanvas Frame;
+    Frame.Bind(&Painter, {}, Rect);
+    PaintFrame(Frame, Focus->BoundsRect(), false);
+    Frame.Unbind();
 }
 
-void TCustomControl::PaintCarried(TPainter& Painter)
+void TCustomControl::WMPaintLandingFrame(TLMessage& Message)
 {
     TDragService* Drag = TDragService::Current();
     TRect Place;
     bool Accepted = false;
-    if (!Drag || !Drag->KeyDragPlace(this, Place, Accepted))
+    if (!Drag || !Drag->LandingPlace(this, Place, Accepted))
         return;
-    Painter.setRenderHint(QPainter::Antialiasing, false);
-    PaintRing(Painter, Place, !Accepted);
+    TCanvas Frame;
+    Frame.Bind(Message.Painter, Message.Origin, {});
+    PaintFrame(Frame, Place, !Accepted);
+    Frame.Unbind();
 }
 
-void TCustomControl::KeyDragPlaceChanged()
+void TCustomControl::LandingPlaceChanged()
 {
-    auto* Surface = dynamic_cast<TSurface*>(ClientHandle());
-    if (!Surface)
+    TSurfaceHandle* S = Surface();
+    if (!S)
         return;
     TDragService* Drag = TDragService::Current();
     TRect Place;
     bool Accepted = false;
-    if (Drag && Drag->KeyDragPlace(this, Place, Accepted))
-        Surface->ShowCarried(FocusRingRect(Place));
+    if (Drag && Drag->LandingPlace(this, Place, Accepted))
+        S->ShowLandingFrame(FocusFrameRect(Place));
     else
-        Surface->HideCarried();
+        S->HideLandingFrame();
 }
 
 void TCustomControl::SetGraphicsTabOrder(int Value)
@@ -665,7 +782,8 @@ void TCustomControl::SetGraphicsTabOrder(int Value)
 
 TWindowHandle* TCustomControl::GraphicsStopHandle() const
 {
-    return GraphicsStopOf(*this);
+    TSurfaceHandle* S = Surface();
+    return S && S->HasGraphicsStop() ? S->GraphicsStop() : nullptr;
 }
 
 void TCustomControl::ControlRemoved(TControl* Control)
@@ -674,20 +792,20 @@ void TCustomControl::ControlRemoved(TControl* Control)
         FocusedGraphic_ = nullptr;
 }
 
-void TCustomControl::GraphicStopsChanged()
+void TCustomControl::StopMembersChanged()
 {
-    auto* Surface = dynamic_cast<TSurface*>(ClientHandle());
-    if (!Surface || Surface->HasGraphicsStop())
+    TSurfaceHandle* S = Surface();
+    if (!S || S->HasGraphicsStop())
         return;
     for (int I = 0; I < ControlCount(); ++I)
         if (auto* G = dynamic_cast<TGraphicControl*>(Controls(I)); G && G->TabStop()) {
-            Surface->GraphicsStop();
+            S->GraphicsStop();
             UpdateTabOrder();
             return;
         }
 }
 
-std::vector<TGraphicControl*> TCustomControl::GraphicStops() const
+std::vector<TGraphicControl*> TCustomControl::StopMembers() const
 {
     std::vector<TGraphicControl*> Stops;
     for (int I = 0; I < ControlCount(); ++I)
@@ -698,7 +816,7 @@ std::vector<TGraphicControl*> TCustomControl::GraphicStops() const
 
 TGraphicControl* TCustomControl::FocusedGraphic() const
 {
-    const std::vector<TGraphicControl*> Stops = GraphicStops();
+    const std::vector<TGraphicControl*> Stops = StopMembers();
     if (std::find(Stops.begin(), Stops.end(), FocusedGraphic_) != Stops.end())
         return FocusedGraphic_;
     return Stops.empty() ? nullptr : Stops.front();
@@ -706,8 +824,8 @@ TGraphicControl* TCustomControl::FocusedGraphic() const
 
 bool TCustomControl::GraphicsFocused() const
 {
-    TGraphicsStop* Stop = GraphicsStopOf(*this);
-    return Stop && Stop->hasFocus();
+    TWindowHandle* Stop = GraphicsStopHandle();
+    return Stop && Stop->Focused();
 }
 
 void TCustomControl::FocusGraphic(TGraphicControl* Control)
@@ -717,10 +835,10 @@ void TCustomControl::FocusGraphic(TGraphicControl* Control)
     if (Old == Control || !GraphicsFocused())
         return;
     if (Old)
-        InvalidateRect(FocusRingRect(Old->BoundsRect()));
+        InvalidateRect(FocusFrameRect(Old->BoundsRect()));
     if (Control) {
-        InvalidateRect(FocusRingRect(Control->BoundsRect()));
-        ShowRect(FocusRingRect(Control->BoundsRect()));
+        InvalidateRect(FocusFrameRect(Control->BoundsRect()));
+        ShowRect(FocusFrameRect(Control->BoundsRect()));
         Control->AccessibleChanged(acFocus);
     }
 }
@@ -729,10 +847,10 @@ void TCustomControl::GraphicsFocusChanged(bool Focused)
 {
     TGraphicControl* Focus = FocusedGraphic();
     if (Focus)
-        InvalidateRect(FocusRingRect(Focus->BoundsRect()));
+        InvalidateRect(FocusFrameRect(Focus->BoundsRect()));
     if (Focused) {
         if (Focus) {
-            ShowRect(FocusRingRect(Focus->BoundsRect()));
+            ShowRect(FocusFrameRect(Focus->BoundsRect()));
             Focus->AccessibleChanged(acFocus);
         }
         return;
@@ -745,45 +863,54 @@ void TCustomControl::GraphicsFocusChanged(bool Focused)
         Drag->CancelDrag();
 }
 
-bool TCustomControl::GraphicsKey(TKeyCode Key, TShiftState)
+void TCustomControl::WMKeyDown(TLMessage& Message)
 {
-    const std::vector<TGraphicControl*> Stops = GraphicStops();
+    const std::vector<TGraphicControl*> Stops = StopMembers();
     TGraphicControl* Focus = FocusedGraphic();
-    if (Stops.empty() || !Focus)
-        return false;
+    if (!GraphicsFocused() || Stops.empty() || !Focus) {
+        TWinControl::WMKeyDown(Message);
+        return;
+    }
     const std::ptrdiff_t At = std::find(Stops.begin(), Stops.end(), Focus) - Stops.begin();
     const std::ptrdiff_t Last = static_cast<std::ptrdiff_t>(Stops.size()) - 1;
-    switch (Key) {
+    switch (Message.Key) {
     case vkRight:
-    case vkDown: FocusGraphic(Stops[std::min(At + 1, Last)]); return true;
+    case vkDown: FocusGraphic(Stops[std::min(At + 1, Last)]); break;
     case vkLeft:
-    case vkUp: FocusGraphic(Stops[std::max<std::ptrdiff_t>(At - 1, 0)]); return true;
-    case vkHome: FocusGraphic(Stops.front()); return true;
-    case vkEnd: FocusGraphic(Stops.back()); return true;
+    case vkUp: FocusGraphic(Stops[std::max<std::ptrdiff_t>(At - 1, 0)]); break;
+    case vkHome: FocusGraphic(Stops.front()); break;
+    case vkEnd: FocusGraphic(Stops.back()); break;
     case vkSpace:
-        if (TDragService* Drag = TDragService::Current(); Drag && Focus->DragMode() == dmAutomatic)
+        // A held Space picks up once, as a held Enter presses a button once.
+        if (TDragService* Drag = TDragService::Current();
+            Drag && !Message.Repeat && Focus->DragMode() == dmAutomatic)
             Drag->BeginKeyDrag(Focus);
-        return true;
-    default: return false;
+        break;
+    default: TWinControl::WMKeyDown(Message); return;
+    }
+    Message.Handled = true;
+}
+
+void TCustomControl::WMMouseDown(TLMessage& Message)
+{
+    if (TGraphicControl* Target = GraphicControlAt(Message.Pos)) {
+        TLMessage ToTarget = Message;
+        ToTarget.Pos = { Message.Pos.X - Target->Left(), Message.Pos.Y - Target->Top() };
+        ToTarget.ScreenPos = ClientToScreen(Message.Pos);
+        Target->WindowProc(ToTarget);
     }
 }
 
-void TCustomControl::SurfaceMouseDown(bool LeftButton, TPoint Point)
-{
-    TGraphicControl* Target = GraphicControlAt(Point);
-    TDragService* Drag = TDragService::Current();
-    if (Drag && LeftButton && Target && Target->DragMode() == dmAutomatic)
-        Drag->BeginDrag(Target, ClientToScreen(Point));
-}
-
-void TCustomControl::SurfaceMouseMove(TShiftState Shift, TPoint Point)
+void TCustomControl::WMMouseMove(TLMessage& Message)
 {
     if (TDragService* Drag = TDragService::Current(); Drag && Drag->DragControl())
         return;
-    if (TGraphicControl* Target = GraphicControlAt(Point))
-        Target->OnMouseMove(Target, Shift, Point.X - Target->Left(), Point.Y - Target->Top());
-    else
-        OnMouseMove(this, Shift, Point.X, Point.Y);
+    if (TGraphicControl* Target = GraphicControlAt(Message.Pos)) {
+        TLMessage ToTarget = Message;
+        ToTarget.Pos = { Message.Pos.X - Target->Left(), Message.Pos.Y - Target->Top() };
+        Target->WindowProc(ToTarget);
+    } else
+        TWinControl::WMMouseMove(Message);
 }
 
 namespace {
@@ -809,12 +936,14 @@ TPoint TMouse::CursorPos() const
     TPoint KeyPoint;
     if (TDragService* Drag = TDragService::Current(); Drag && Drag->KeyDragPoint(KeyPoint))
         return KeyPoint;
-    return FromQPoint(QCursor::pos());
+    TWSControls* WS = TWSControls::Current();
+    return WS ? WS->CursorPos() : TPoint {};
 }
 
 void TMouse::SetCursorPos(TPoint Value)
 {
-    QCursor::setPos(Value.X, Value.Y);
+    if (TWSControls* WS = TWSControls::Current())
+        WS->SetCursorPos(Value);
 }
 
 namespace {

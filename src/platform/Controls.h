@@ -2,17 +2,17 @@
 
 #include "Classes.h"
 #include "Graphics.h"
-#include "SurfaceClient.h"
+#include "Messages.h"
 #include "UITypes.h"
+#include "WSControls.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
-// The window of a windowed control, made and shown by the platform
-// (qt/WindowHandle.h).
-class TWindowHandle;
 class TWinControl;
 class TControl;
+class TSurfaceHandle;
 
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
@@ -61,8 +61,9 @@ private:
 // The application's one drag, as far as controls take part in it: a press
 // starts it, a control that dies leaves it, a control asks whether it is the
 // one dragged. The drag manager (DragDrop) runs it and puts itself in place
-// when it is made, which every form does; until then no drag starts. Controls
-// know only this much, so the drag manager builds on them and not both ways.
+// when it is made, which the application does as it starts; until then no
+// drag starts. Controls know only this much, so the drag manager builds on
+// them and not both ways.
 class TDragService : public TService<TDragService> {
 public:
     virtual TControl* DragControl() const = 0;
@@ -76,8 +77,9 @@ public:
     // carried the drag to, which stands in for the pointer.
     virtual bool KeyDragPoint(TPoint& Point) const = 0;
     // While a drag from the keyboard of one of Parent's graphic controls
-    // runs: where in Parent's client area the control would land.
-    virtual bool KeyDragPlace(const TWinControl* Parent, TRect& Place, bool& Accepted) const = 0;
+    // runs: where in Parent's client area the control would land, which the
+    // landing frame surrounds.
+    virtual bool LandingPlace(const TWinControl* Parent, TRect& Place, bool& Accepted) const = 0;
     virtual void CancelDrag() = 0;
     // A control that dies while dragged or asked ends or forgets its part.
     virtual void ControlDestroyed(TControl* Control) = 0;
@@ -86,8 +88,8 @@ public:
 // What assistive technology (screen readers, on Linux over AT-SPI) hears of
 // the controls, as far as controls take part in it: a control tells of each
 // change to what it says about itself. The accessibility unit presents the
-// controls and puts itself in place when it is made, which every form does;
-// until then nothing is told. Controls know only this much, so the
+// controls and puts itself in place when it is made, which the application
+// does as it starts; until then nothing is told. Controls know only this much, so the
 // accessibility unit builds on them and not both ways.
 class TAccessibleService : public TService<TAccessibleService> {
 public:
@@ -98,6 +100,44 @@ public:
     // when it was handed to a screen reader.
     virtual bool Announce(TWinControl* Window, const std::string& Text) = 0;
 };
+
+// Takes part in every message on its way to a control, before the control
+// (see DeliverMessage), at its stage of the road.
+class TMessageHook {
+public:
+    enum TStage {
+        // Hears each message and takes none: the speech of a screen reader
+        // stops at every key the user presses, the keys a drag takes too.
+        hsScreenReader,
+        // Takes the pointer during a drag of the mouse and the keys of a drag
+        // from the keyboard, and ends a drag at what ends it.
+        hsDrag,
+    };
+    explicit TMessageHook(TStage Stage);
+    virtual ~TMessageHook();
+    TMessageHook(const TMessageHook&) = delete;
+    TMessageHook& operator=(const TMessageHook&) = delete;
+
+    // Target is null for a message to the application as a whole.
+    virtual void HookMessage(TControl* Target, TLMessage& Message) = 0;
+
+private:
+    TStage Stage_;
+};
+
+// The one road of every message from the widgetset to a control, in this
+// order, each step only while no earlier one took the message (Handled):
+//  1. the hooks of the screen reader's stage, which hear it;
+//  2. the hooks of the drag's stage;
+//  3. the control, through its WindowProc;
+//  4. the window's own handling in the widgetset, Own, which says whether it
+//     took the message (a text box types a key, a button takes Space);
+//  5. a key that none of them took goes to the control's form as LM_FORMKEY,
+//     for its OnKeyDown.
+// While a mouse message is on its way, Mouse->CursorPos() is where it
+// happened. Target null stands for the application: only the hooks hear it.
+using TWidgetOwn = std::function<bool()>;
+void DeliverMessage(TControl* Target, TLMessage& Message, const TWidgetOwn& Own = {});
 
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
@@ -168,6 +208,10 @@ public:
     virtual TAccessibleRole AccessibleRole() const { return arClient; }
     virtual TAccessibleCheck AccessibleCheck() const { return ckNone; }
 
+    // Where every message for the control arrives (DeliverMessage), and hands
+    // it to the handler of its kind.
+    virtual void WindowProc(TLMessage& Message);
+
     TMouseMoveEvent OnMouseMove;
     TStartDragEvent OnStartDrag;
     TDragOverEvent OnDragOver;
@@ -175,6 +219,10 @@ public:
     TEndDragEvent OnEndDrag;
 
 protected:
+    // A press of the left button starts a drag in automatic drag mode.
+    virtual void WMMouseDown(TLMessage& Message);
+    virtual void WMMouseMove(TLMessage& Message);
+    virtual void WMKeyDown(TLMessage&) { }
     virtual void FontChanged() { }
     virtual void BoundsChanged(const TRect& Old);
     virtual std::string DefaultAccessibleName() const { return {}; }
@@ -203,11 +251,12 @@ private:
     std::string AccessibleDescription_;
 };
 
-// The ring that shows the keyboard's focus on a graphic control, and where a
-// drag from the keyboard would land one, lies this far round its rectangle:
-// two pixels of black and one of white round those, so that one of the two
-// stands out against whatever lies around it.
-inline constexpr int FocusRingWidth = 3;
+// The square frame that shows the keyboard's focus on a graphic control, and
+// the landing frame that shows where a drag from the keyboard would land one,
+// lie this far round its rectangle: two pixels of black and one of white
+// round those, so that one of the two stands out against whatever lies
+// around it.
+inline constexpr int FocusFrameWidth = 3;
 
 // A control without a window of its own, painted by its parent through its
 // own canvas, bound with the control's origin and clipped to its rectangle.
@@ -244,7 +293,7 @@ private:
     bool TabStop_ = false;
 };
 
-// A control with a window of its own, which the platform makes. Windowed
+// A control with a window of its own, which the widgetset makes. Windowed
 // controls lie above every graphic control of their parent, which paints its
 // graphic controls on its client surface in the order they joined.
 class TWinControl : public TControl {
@@ -253,13 +302,14 @@ public:
     ~TWinControl() override;
 
     TWindowHandle* Handle() const { return Handle_; }
+    void WindowProc(TLMessage& Message) override;
 
     // Takes the focus by Tab: off unless the kind of control or its layout
-    // sets it. The platform's window is told.
+    // sets it. Its window is told.
     bool TabStop() const { return TabStop_; }
     void SetTabStop(bool Value);
     // The control's place among its parent's stops; those without one follow
-    // the rest in the order they joined. The parent tells the platform the
+    // the rest in the order they joined. The parent tells the widgetset the
     // order.
     int TabOrder() const { return TabOrder_; }
     void SetTabOrder(int Value);
@@ -272,6 +322,10 @@ public:
     // Focuses the first of the stops among the children, in tab order, that
     // takes the focus by Tab: a windowed child, or the graphic controls' stop.
     void SelectFirst();
+    // Tab and Shift+Tab: focuses the stop after (or before) the one that has
+    // the focus among all in the window, in tab order, round from the last to
+    // the first; a windowed control the focus comes to is scrolled into sight.
+    void SelectNext(bool Forward);
     int ControlCount() const { return static_cast<int>(Controls_.size()); }
     TControl* Controls(int Index) const { return Controls_.at(Index); }
 
@@ -305,7 +359,7 @@ protected:
     // The children leave, their windows with them, as the control goes.
     void ReleaseControls();
     void FontChanged() override;
-    // Tells the platform the order of the children's stops.
+    // Tells the widgetset the order of the children's stops.
     void UpdateTabOrder();
     // The window of the one stop the graphic controls with TabStop share,
     // once there is one, and its place in the tab order (-1: after the
@@ -313,7 +367,12 @@ protected:
     virtual TWindowHandle* GraphicsStopHandle() const { return nullptr; }
     virtual int GraphicsStopOrder() const { return -1; }
     // A graphic control with TabStop joined, or one set TabStop.
-    virtual void GraphicStopsChanged() { }
+    virtual void StopMembersChanged() { }
+    // Tab and Shift+Tab go to the window's next stop.
+    void WMKeyDown(TLMessage& Message) override;
+    virtual void WMSize(TLMessage&) { }
+    virtual void WMClick(TLMessage&) { }
+    virtual void WMChanged(TLMessage&) { }
     // A child left.
     virtual void ControlRemoved(TControl*) { }
     // A windowed control that shows its parent's colour follows a change of it.
@@ -335,8 +394,17 @@ private:
     // The stops among the children in tab order; the control itself stands
     // for its graphic controls' stop.
     std::vector<TWinControl*> TabList() const;
+    // Every stop of the window from this control down, in tab order.
+    struct TStop {
+        TWinControl* Control;
+        // The control's graphics stop, not its own window.
+        bool Graphics;
+    };
+    void AddStops(std::vector<TStop>& Stops) const;
 
     TWindowHandle* Handle_ = nullptr;
+    // The window Handle_ sits on.
+    TWindowHandle* ParentHandle_ = nullptr;
     bool TabStop_ = false;
     int TabOrder_ = -1;
     std::vector<TControl*> Controls_;
@@ -346,8 +414,7 @@ private:
 
 // A windowed control with a client surface of its own, on which it paints its
 // graphic controls and through which they get the mouse.
-class TSurface;
-class TCustomControl : public TWinControl, protected TSurfaceClient {
+class TCustomControl : public TWinControl {
 public:
     explicit TCustomControl(TComponent* AOwner);
 
@@ -367,38 +434,45 @@ public:
     // The stop has the keyboard focus.
     bool GraphicsFocused() const;
     // For the drag manager: a drag from the keyboard of one of the graphic
-    // controls began, moved or ended; where it would land shows above every
+    // controls began, moved or ended; its landing frame shows above every
     // control, or no more.
-    void KeyDragPlaceChanged();
-
-protected:
-    // For controls whose window is a widget of a kind of their own, which
-    // shows the client surface they make.
-    TCustomControl(TComponent* AOwner, TWindowHandle* Window);
-    void FontChanged() override;
+    void LandingPlaceChanged();
     // Brings the client rectangle into sight, where the control scrolls.
     virtual void ShowRect(const TRect&) { }
 
+    void WindowProc(TLMessage& Message) override;
+
+protected:
+    // For controls whose window is of a kind of their own, which shows the
+    // client surface.
+    TCustomControl(TComponent* AOwner, TWindowHandle* Window);
+    void FontChanged() override;
+    // The surface its graphic controls are painted on.
+    TSurfaceHandle* Surface() const;
+    // Presses and moves on the client surface go to the graphic control
+    // under them, else to the control itself.
+    void WMMouseDown(TLMessage& Message) override;
+    void WMMouseMove(TLMessage& Message) override;
+    // The graphics stop's keys, while it has the focus.
+    void WMKeyDown(TLMessage& Message) override;
+    void WMSize(TLMessage&) override { Realign(); }
+
 private:
     // Paints the background, then the graphic controls that meet the area.
-    void PaintSurface(TPainter& Painter, const TRect& Rect) override;
-    // Mouse input on the client surface, whose coordinates are the client's.
-    void SurfaceMouseDown(bool LeftButton, TPoint Point) override;
-    void SurfaceMouseMove(TShiftState Shift, TPoint Point) override;
-    void SurfaceResized() override { Realign(); }
-    void GraphicsFocusChanged(bool Focused) override;
-    bool GraphicsKey(TKeyCode Key, TShiftState Shift) override;
+    void WMPaint(TLMessage& Message);
+    void WMPaintLandingFrame(TLMessage& Message);
+    // The graphics stop took or lost the focus.
+    void GraphicsFocusChanged(bool Focused);
     TWindowHandle* GraphicsStopHandle() const override;
     int GraphicsStopOrder() const override { return GraphicsTabOrder_; }
     // The stop is made once a graphic control with TabStop joins.
-    void GraphicStopsChanged() override;
+    void StopMembersChanged() override;
     void ControlRemoved(TControl* Control) override;
-    void PaintCarried(TPainter& Painter) override;
 
     friend class TGraphicControl;
     void FocusGraphic(TGraphicControl* Control);
     // The graphic controls the stop goes through, in the order they joined.
-    std::vector<TGraphicControl*> GraphicStops() const;
+    std::vector<TGraphicControl*> StopMembers() const;
     void PaintFocus(TPainter& Painter, const TRect& Rect);
 
     TColor Color_ = clBtnFace;

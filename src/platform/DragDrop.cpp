@@ -1,87 +1,10 @@
 #include "DragDrop.h"
 
-#include "Forms.h"
-#include "QtConvert.h"
-#include "WindowHandle.h"
+#include "WSDragDrop.h"
 
-#include <QApplication>
-#include <QWidget>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <algorithm>
 #include <memory>
 #include <utility>
-
-namespace {
-
-// Sees all input while a drag runs: the pointer and Esc belong to the drag,
-// and the application losing the focus cancels it.
-class TDragFilter : public QObject {
-public:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        TDragManager& Manager = TDragManager::Instance();
-        switch (Event->type()) {
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseButtonRelease: {
-            if (!Watched->isWidgetType())
-                return false;
-            if (Manager.KeyDragging()) {
-                // The pointer is not the drag's: a press ends it and goes on
-                // as a press.
-                if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick)
-                    Manager.CancelDrag();
-                return false;
-            }
-            auto* Mouse = static_cast<QMouseEvent*>(Event);
-            if (Event->type() == QEvent::MouseMove)
-                Manager.DragTo(FromQPoint(Mouse->globalPosition().toPoint()));
-            else if (Event->type() == QEvent::MouseButtonRelease && Mouse->button() == Qt::LeftButton)
-                Manager.Drop();
-            return true;
-        }
-        case QEvent::KeyPress: {
-            auto* Key = static_cast<QKeyEvent*>(Event);
-            if (Key->key() == Qt::Key_Escape) {
-                Manager.CancelDrag();
-                return true;
-            }
-            if (!Manager.KeyDragging())
-                return false;
-            const int Step = Key->modifiers() & Qt::ShiftModifier ? 10 : 1;
-            switch (ToKeyCode(Key->key())) {
-            case vkLeft: Manager.DragBy(-Step, 0); return true;
-            case vkRight: Manager.DragBy(Step, 0); return true;
-            case vkUp: Manager.DragBy(0, -Step); return true;
-            case vkDown: Manager.DragBy(0, Step); return true;
-            case vkSpace:
-            case vkReturn:
-                // Held down, the key that picked the control up drops nothing.
-                if (!Key->isAutoRepeat())
-                    Manager.Drop();
-                return true;
-            default: return false;
-            }
-        }
-        case QEvent::KeyRelease:
-            // The release of the Space that picked the control up, and of the
-            // keys that move it, belong to the drag too.
-            return Manager.KeyDragging() && ToKeyCode(static_cast<QKeyEvent*>(Event)->key()) != vkNone;
-        case QEvent::ApplicationStateChange:
-            // The news is in the event; a sender need not have updated the
-            // application's own state first.
-            if (static_cast<QApplicationStateChangeEvent*>(Event)->applicationState() != Qt::ApplicationActive)
-                Manager.CancelDrag();
-            return false;
-        default:
-            return false;
-        }
-    }
-};
-
-} // namespace
 
 struct TDragManager::TState {
     TControl* Control = nullptr;
@@ -94,7 +17,6 @@ struct TDragManager::TState {
     // the control's corner.
     bool FromKeys = false;
     TPoint Grab;
-    std::unique_ptr<TDragFilter> Filter;
 };
 
 TDragManager& TDragManager::Instance()
@@ -104,11 +26,71 @@ TDragManager& TDragManager::Instance()
 }
 
 TDragManager::TDragManager()
-    : State_(std::make_unique<TState>())
+    : TMessageHook(hsDrag)
+    , State_(std::make_unique<TState>())
 {
 }
 
 TDragManager::~TDragManager() = default;
+
+void TDragManager::HookMessage(TControl*, TLMessage& Message)
+{
+    if (!Dragging())
+        return;
+    switch (Message.Msg) {
+    case LM_MOUSEDOWN:
+    case LM_MOUSEMOVE:
+    case LM_MOUSEUP:
+        // The pointer is not a keyboard move's: a press ends it and goes on
+        // as a press.
+        if (KeyDragging()) {
+            if (Message.Msg == LM_MOUSEDOWN)
+                CancelDrag();
+            return;
+        }
+        if (Message.Msg == LM_MOUSEMOVE)
+            DragTo(Message.ScreenPos);
+        else if (Message.Msg == LM_MOUSEUP && Message.Button == mbLeft)
+            Drop();
+        Message.Handled = true;
+        return;
+    case LM_KEYDOWN: {
+        if (Message.Key == vkEscape) {
+            CancelDrag();
+            Message.Handled = true;
+            return;
+        }
+        if (!KeyDragging())
+            return;
+        const int Step = Message.Shift & ssShift ? 10 : 1;
+        switch (Message.Key) {
+        case vkLeft: DragBy(-Step, 0); break;
+        case vkRight: DragBy(Step, 0); break;
+        case vkUp: DragBy(0, -Step); break;
+        case vkDown: DragBy(0, Step); break;
+        case vkSpace:
+        case vkReturn:
+            // Held down, the key that picked the control up drops nothing.
+            if (!Message.Repeat)
+                Drop();
+            break;
+        default: return;
+        }
+        Message.Handled = true;
+        return;
+    }
+    case LM_KEYUP:
+        // The release of the Space that picked the control up, and of the
+        // keys that move it, belong to the drag too.
+        Message.Handled = KeyDragging() && Message.Key != vkNone;
+        return;
+    case LM_CANCELMODE:
+        CancelDrag();
+        return;
+    default:
+        return;
+    }
+}
 
 bool TDragManager::Dragging() const
 {
@@ -127,20 +109,14 @@ TControl* TDragManager::DragTarget() const
 
 TControl* TDragManager::FindTarget(TPoint ScreenPoint)
 {
-    QPoint P = ToQPoint(ScreenPoint);
-    QWidget* Under = QApplication::widgetAt(P);
-    TWinControl* Window = ControlOfWidget(Under);
-    if (!Window) {
-        // The frame of a window of ours, title bar included, belongs to it.
-        for (QWidget* Top : QApplication::topLevelWidgets())
-            if (Top->isVisible() && Top->frameGeometry().contains(P))
-                Window = ControlOfWidget(Top);
-    }
+    TWSDragDrop* WS = TWSDragDrop::Current();
+    bool OnClient = false;
+    TWinControl* Window = WS ? WS->WindowAt(ScreenPoint, OnClient) : nullptr;
     if (!Window || !Window->Visible() || !Window->Enabled())
         return nullptr;
-    // A part of the control's widget that is not its client surface, such as
+    // A part of the control's window that is not its client surface, such as
     // a scroll bar, hides the graphic controls below it.
-    if (Under && Under != ClientWidgetOf(Window))
+    if (!OnClient)
         return Window;
     if (TGraphicControl* G = Window->GraphicControlAt(Window->ScreenToClient(ScreenPoint)))
         return G;
@@ -165,14 +141,12 @@ void TDragManager::BeginDrag(TControl* Control, TPoint Start)
     State_->Target = nullptr;
     State_->Accepted = false;
     State_->Position = Start;
-    // The filter lives as long as the manager: a drag ends from inside its
-    // own event handler, which must not delete it.
-    if (!State_->Filter)
-        State_->Filter = std::make_unique<TDragFilter>();
-    QCoreApplication::instance()->installEventFilter(State_->Filter.get());
     // The pointer is no part of a drag from the keyboard, nor is its cursor.
-    if (!State_->FromKeys)
-        QApplication::setOverrideCursor(ToQtCursor(crNoDrop));
+    if (TWSDragDrop* WS = TWSDragDrop::Current()) {
+        WS->CaptureInput(State_->FromKeys ? nullptr : Control);
+        if (!State_->FromKeys)
+            WS->SetDragCursor(crNoDrop);
+    }
     DragTo(Start);
 }
 
@@ -205,7 +179,7 @@ bool TDragManager::KeyDragPoint(TPoint& Point) const
     return true;
 }
 
-bool TDragManager::KeyDragPlace(const TWinControl* Parent, TRect& Place, bool& Accepted) const
+bool TDragManager::LandingPlace(const TWinControl* Parent, TRect& Place, bool& Accepted) const
 {
     if (!KeyDragging() || State_->Control->Parent() != Parent)
         return false;
@@ -220,7 +194,7 @@ void TDragManager::ShowPlace(TWinControl* Parent)
     // A parent being destroyed is no custom control any more, and shows
     // nothing.
     if (auto* Custom = dynamic_cast<TCustomControl*>(Parent))
-        Custom->KeyDragPlaceChanged();
+        Custom->LandingPlaceChanged();
 }
 
 void TDragManager::DragBy(int DX, int DY)
@@ -229,23 +203,23 @@ void TDragManager::DragBy(int DX, int DY)
         return;
     TControl* Control = State_->Control;
     TWinControl* Parent = Control->Parent();
-    QWidget* Client = Parent ? ClientWidgetOf(Parent) : nullptr;
+    TWindowHandle* Client = Parent ? Parent->ClientHandle() : nullptr;
     if (!Client) {
         DragTo({ State_->Position.X + DX, State_->Position.Y + DY });
         return;
     }
-    // Where it would land stays within the parent's client area, its ring
-    // too, however long the keys are held; a window that scrolls brings it
+    // Where it would land stays within the parent's client area, its
+    // landing frame too, however long the keys are held; a window that scrolls brings it
     // into sight, before the point is taken on the screen.
     TPoint P = Parent->ScreenToClient(State_->Position);
     const TPoint Grab = State_->Grab;
     auto Limit = [](int Value, int Low, int High) { return std::max(Low, std::min(Value, High)); };
-    P.X = Limit(P.X + DX, FocusRingWidth + Grab.X, Client->width() - FocusRingWidth - Control->Width() + Grab.X);
-    P.Y = Limit(P.Y + DY, FocusRingWidth + Grab.Y, Client->height() - FocusRingWidth - Control->Height() + Grab.Y);
-    if (auto* Scrolling = dynamic_cast<TScrollingWinControl*>(Parent)) {
+    P.X = Limit(P.X + DX, FocusFrameWidth + Grab.X, Client->Width() - FocusFrameWidth - Control->Width() + Grab.X);
+    P.Y = Limit(P.Y + DY, FocusFrameWidth + Grab.Y, Client->Height() - FocusFrameWidth - Control->Height() + Grab.Y);
+    if (auto* Custom = dynamic_cast<TCustomControl*>(Parent)) {
         const TRect Place = Bounds(P.X - Grab.X, P.Y - Grab.Y, Control->Width(), Control->Height());
-        Scrolling->ScrollInView({ Place.Left - FocusRingWidth, Place.Top - FocusRingWidth, Place.Right + FocusRingWidth,
-                                  Place.Bottom + FocusRingWidth });
+        Custom->ShowRect({ Place.Left - FocusFrameWidth, Place.Top - FocusFrameWidth,
+                                  Place.Right + FocusFrameWidth, Place.Bottom + FocusFrameWidth });
     }
     DragTo(Parent->ClientToScreen(P));
     ShowPlace(Parent);
@@ -281,8 +255,9 @@ void TDragManager::DragTo(TPoint ScreenPoint)
 
 void TDragManager::ShowCursor()
 {
-    if (Dragging() && !State_->FromKeys)
-        QApplication::changeOverrideCursor(ToQtCursor(State_->Accepted ? State_->Control->DragCursor() : crNoDrop));
+    TWSDragDrop* WS = TWSDragDrop::Current();
+    if (WS && Dragging() && !State_->FromKeys)
+        WS->SetDragCursor(State_->Accepted ? State_->Control->DragCursor() : crNoDrop);
 }
 
 void TDragManager::Drop()
@@ -320,9 +295,11 @@ void TDragManager::Finish()
 {
     TWinControl* Parent = State_->Control->Parent();
     const bool FromKeys = std::exchange(State_->FromKeys, false);
-    QCoreApplication::instance()->removeEventFilter(State_->Filter.get());
-    if (!FromKeys)
-        QApplication::restoreOverrideCursor();
+    if (TWSDragDrop* WS = TWSDragDrop::Current()) {
+        WS->ReleaseInput();
+        if (!FromKeys)
+            WS->RestoreCursor();
+    }
     State_->Control = nullptr;
     State_->Source = nullptr;
     State_->Target = nullptr;

@@ -12,8 +12,13 @@
 // A drag from the keyboard runs the same way with a point of its own in
 // place of the pointer: the arrow keys move it a pixel at a time (ten with
 // Shift), Space or Enter drops, Esc, a press of the mouse or the focus
-// leaving cancels, and the control's parent shows where it would land.
-class TDragManager : public TDragService {
+// leaving cancels, and the control's parent shows the landing frame round
+// where it would land.
+//
+// The manager takes its part in every message at the drag's stage of the
+// road (DeliverMessage): after the screen reader has heard a key, before the
+// control it was meant for.
+class TDragManager : public TDragService, private TMessageHook {
 public:
     static TDragManager& Instance();
 
@@ -25,13 +30,13 @@ public:
     void BeginDrag(TControl* Control, TPoint Start) override;
     void BeginKeyDrag(TControl* Control) override;
     bool KeyDragPoint(TPoint& Point) const override;
-    bool KeyDragPlace(const TWinControl* Parent, TRect& Place, bool& Accepted) const override;
+    bool LandingPlace(const TWinControl* Parent, TRect& Place, bool& Accepted) const override;
     void CancelDrag() override;
     // The control under a screen point for a drop: a graphic control of a
     // window, else the window or windowed control itself; null outside.
     static TControl* FindTarget(TPoint ScreenPoint);
 
-    // Pointer and keyboard input while dragging, from the event filter.
+    // Pointer and keyboard input while dragging.
     void DragTo(TPoint ScreenPoint);
     // A drag from the keyboard moves its point by the keys' step.
     void DragBy(int DX, int DY);
@@ -42,6 +47,7 @@ public:
 private:
     TDragManager();
     ~TDragManager() override;
+    void HookMessage(TControl* Target, TLMessage& Message) override;
     void Finish();
     bool AskTarget(TControl* Target, TPoint ScreenPoint, TDragState State);
     void ShowCursor();

@@ -3,23 +3,12 @@
 #include "DragDrop.h"
 #include "ErrorReport.h"
 #include "ExtCtrls.h"
-#include "QtConvert.h"
-#include "ScrollArea.h"
 #include "StdCtrls.h"
-#include "Surface.h"
 #include "SysUtils.h"
 #include "WSApplication.h"
+#include "WSForms.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QResizeEvent>
-#include <QScrollBar>
-#include <QWindow>
 #include <algorithm>
-#ifndef Q_OS_WIN
-#include <xcb/xproto.h>
-#endif
 
 TApplication* Application = nullptr;
 
@@ -29,13 +18,9 @@ TForm* LastActiveForm = nullptr;
 
 } // namespace
 
-TScrollingWinControl::TScrollingWinControl(TComponent* AOwner, TScrollArea* Window)
+TScrollingWinControl::TScrollingWinControl(TComponent* AOwner, TScrollingHandle* Window)
     : TCustomControl(AOwner, Window)
 {
-    auto* Surface = new TSurface(this);
-    Window->setWidget(Surface);
-    // The surface paints all of itself; the scroll area would fill it first.
-    Surface->setAutoFillBackground(false);
 }
 
 // The surface, with its graphic controls' stop, goes while the control is
@@ -44,13 +29,12 @@ TScrollingWinControl::TScrollingWinControl(TComponent* AOwner, TScrollArea* Wind
 TScrollingWinControl::~TScrollingWinControl()
 {
     ReleaseControls();
-    delete Area()->takeWidget();
-    Area()->ControlGone();
+    Area()->DestroySurface();
 }
 
-TScrollArea* TScrollingWinControl::Area() const
+TScrollingHandle* TScrollingWinControl::Area() const
 {
-    return static_cast<TScrollArea*>(Handle());
+    return static_cast<TScrollingHandle*>(Handle());
 }
 
 TWindowHandle* TScrollingWinControl::ClientHandle() const
@@ -65,23 +49,34 @@ TWindowHandle* TScrollingWinControl::HandleForChild(const TControl& Child) const
 
 int TScrollingWinControl::ClientWidth() const
 {
-    return Area()->viewport()->width();
+    return Area()->ViewportWidth();
 }
 
 int TScrollingWinControl::ClientHeight() const
 {
-    QMargins Edges = Area()->Edges();
-    return Area()->viewport()->height() + Edges.top() + Edges.bottom();
+    return Area()->ViewportHeight() + Area()->EdgeTop() + Area()->EdgeBottom();
 }
 
 TPoint TScrollingWinControl::ScrollOrigin() const
 {
-    return { Area()->horizontalScrollBar()->value(), Area()->verticalScrollBar()->value() };
+    return Area()->ScrollOrigin();
 }
 
 void TScrollingWinControl::ScrollInView(const TRect& Rect)
 {
-    Area()->ScrollInView(Rect);
+    // The least scroll that brings the far edge into sight, then the near
+    // one, within what the extent leaves to scroll.
+    auto Fit = [](int From, int Low, int High, int Visible, int Extent) {
+        if (High > From + Visible)
+            From = High - Visible;
+        From = std::min(From, Low);
+        return std::max(0, std::min(From, Extent - Visible));
+    };
+    const TPoint Origin = ScrollOrigin();
+    const int Width = Area()->ViewportWidth();
+    const int Height = Area()->ViewportHeight();
+    Area()->SetScrollOrigin({ Fit(Origin.X, Rect.Left, Rect.Right, Width, ExtentWidth_),
+        Fit(Origin.Y, Rect.Top, Rect.Bottom, Height, ExtentHeight_) });
 }
 
 void TScrollingWinControl::Realign()
@@ -100,121 +95,50 @@ void TScrollingWinControl::Realign()
     TCustomControl::Realign();
 }
 
-// The surface is as large as the controls' extent, or as what is in sight
-// where that is larger: the scroll area shows the bars the extent needs.
+// The window shows the bars the extent needs.
 void TScrollingWinControl::ControlsChanged()
 {
-    QSize Extent(0, 0);
+    int Width = 0;
+    int Height = 0;
     for (int I = 0; I < ControlCount(); ++I) {
         TControl* C = Controls(I);
-        if (C->Visible() && C->Align() == alNone)
-            Extent = Extent.expandedTo(QSize(C->BoundsRect().Right, C->BoundsRect().Bottom));
+        if (C->Visible() && C->Align() == alNone) {
+            Width = std::max(Width, C->BoundsRect().Right);
+            Height = std::max(Height, C->BoundsRect().Bottom);
+        }
     }
-    Area()->widget()->setMinimumSize(Extent);
+    ExtentWidth_ = Width;
+    ExtentHeight_ = Height;
+    Area()->SetExtent(Width, Height);
 }
 
 void TScrollingWinControl::RealignWhileHidden()
 {
-    if (Area()->isVisible())
+    if (Area()->Showing())
         return;
-    QResizeEvent Resized(Area()->size(), Area()->size());
-    QCoreApplication::sendEvent(Area(), &Resized);
+    Area()->LayOutWhileHidden();
     Realign();
 }
 
-class TForm::TWindow : public TScrollArea {
-public:
-    explicit TWindow(TForm* Form) : TScrollArea(Form), Form_(Form) { }
-
-protected:
-    bool event(QEvent* Event) override
-    {
-        if (Event->type() == QEvent::WindowActivate)
-            Form_->Activated();
-        return TScrollArea::event(Event);
-    }
-
-    // Keys the focused control left come up to the window.
-    void keyPressEvent(QKeyEvent* Event) override
-    {
-        TKeyCode Key = ToKeyCode(Event->key());
-        if (Key != vkNone && Form_->OnKeyDown) {
-            Form_->OnKeyDown(Form_, Key, ToShiftState(Event->modifiers(), Qt::NoButton));
-            if (Key == vkNone) {
-                Event->accept();
-                return;
-            }
-        }
-        TScrollArea::keyPressEvent(Event);
-    }
-
-#ifndef Q_OS_WIN
-    // Another X client may destroy the window outright instead of asking it
-    // to close. Nothing is left to show or to ask then, so the form ends at
-    // once, as a close that cannot be refused or held.
-    bool nativeEvent(const QByteArray& Type, void* Message, qintptr* Result) override
-    {
-        if (Type == "xcb_generic_event_t") {
-            const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
-            if ((Event->response_type & 0x7F) == XCB_DESTROY_NOTIFY
-                && static_cast<const xcb_destroy_notify_event_t*>(Message)->window == internalWinId())
-                Ended();
-        }
-        return TScrollArea::nativeEvent(Type, Message, Result);
-    }
-#endif
-
-    void closeEvent(QCloseEvent* Event) override
-    {
-        if (!Form_->CloseQuery()) {
-            Event->ignore();
-            return;
-        }
-        Event->accept();
-        Ended();
-    }
-
-private:
-    void Ended()
-    {
-        CancelDragOnForm();
-        if (Application)
-            Application->FormClosed(Form_);
-    }
-
-    // A closed window takes no drop: a drag of one of its controls ends with
-    // the window, not at a release that may come after it has gone.
-    void CancelDragOnForm()
-    {
-        TDragManager& Manager = TDragManager::Instance();
-        for (TControl* C = Manager.DragControl(); C; C = C->Parent())
-            if (C == Form_) {
-                Manager.CancelDrag();
-                return;
-            }
-    }
-
-    TForm* Form_;
-};
-
 // A screen reader stops speaking at every key the user presses, so what the
-// window announced before can no longer keep the listener busy. Qt offers
-// each key press as a shortcut first, before any filter of a drag may take
-// the key itself.
-class TForm::TKeyWatch : public QObject {
+// window announced before can no longer keep the listener busy. The watch
+// hears each key of the window first, before a drag may take it.
+class TForm::TKeyWatch : public TMessageHook {
 public:
-    explicit TKeyWatch(TForm* Form) : QObject(WidgetOf(Form)), Form_(Form) { }
+    explicit TKeyWatch(TForm* Form) : TMessageHook(hsScreenReader), Form_(Form) { }
 
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
+    void HookMessage(TControl* Target, TLMessage& Message) override
     {
-        if ((Event->type() == QEvent::ShortcutOverride || Event->type() == QEvent::KeyPress) && Watched->isWidgetType()
-            && static_cast<QWidget*>(Watched)->window() == WidgetOf(Form_)) {
-            const std::int64_t Now = TTimerClock::Current().Now();
-            Form_->HeardBy_ = std::min(Form_->HeardBy_, Now);
-            Form_->LatestFrom_ = std::min(Form_->LatestFrom_, Now);
-        }
-        return false;
+        if (Message.Msg != LM_KEYDOWN || !Target)
+            return;
+        TControl* Top = Target;
+        while (Top->Parent())
+            Top = Top->Parent();
+        if (Top != Form_)
+            return;
+        const std::int64_t Now = TTimerClock::Current().Now();
+        Form_->HeardBy_ = std::min(Form_->HeardBy_, Now);
+        Form_->LatestFrom_ = std::min(Form_->LatestFrom_, Now);
     }
 
 private:
@@ -222,10 +146,9 @@ private:
 };
 
 TForm::TForm(TComponent* AOwner)
-    : TScrollingWinControl(AOwner, new TWindow(this))
+    : TScrollingWinControl(AOwner, TWSForms::Current()->CreateForm(this))
+    , KeyWatch_(std::make_unique<TKeyWatch>(this))
 {
-    QCoreApplication::instance()->installEventFilter(new TKeyWatch(this));
-    Area()->setAttribute(Qt::WA_QuitOnClose, false);
     Font()->SetColor(clWindowText);
 }
 
@@ -237,38 +160,47 @@ TForm::~TForm()
     DestroyComponents();
 }
 
+TFormHandle* TForm::Window() const
+{
+    return static_cast<TFormHandle*>(Handle());
+}
+
+void TForm::WindowProc(TLMessage& Message)
+{
+    switch (Message.Msg) {
+    case LM_ACTIVATE: Activated(); break;
+    case LM_CLOSEQUERY: Message.Result = CloseQuery() ? 0 : 1; break;
+    case LM_CLOSED: Closed(); break;
+    // Keys the focused control left come up to the window.
+    case LM_FORMKEY:
+        if (Message.Key != vkNone && OnKeyDown) {
+            TKeyCode Key = Message.Key;
+            OnKeyDown(this, Key, Message.Shift);
+            Message.Handled = Key == vkNone;
+        }
+        break;
+    default: TScrollingWinControl::WindowProc(Message); break;
+    }
+}
+
 void TForm::SetCaption(const std::string& Value)
 {
     if (Caption_ == Value)
         return;
     Caption_ = Value;
-    Area()->setWindowTitle(QString::fromStdString(Value));
+    Window()->SetCaption(Value);
 }
 
 TWindowState TForm::WindowState() const
 {
-    if (Area()->isVisible()) {
-        Qt::WindowStates S = Area()->windowState();
-        if (S & Qt::WindowMinimized)
-            return wsMinimized;
-        if (S & Qt::WindowMaximized)
-            return wsMaximized;
-        return wsNormal;
-    }
-    return WindowState_;
+    return Area()->Showing() ? Window()->WindowState() : WindowState_;
 }
 
 void TForm::SetWindowState(TWindowState Value)
 {
     WindowState_ = Value;
-    if (!Area()->isVisible())
-        return;
-    if (Value == wsMaximized)
-        Area()->showMaximized();
-    else if (Value == wsMinimized)
-        Area()->showMinimized();
-    else
-        Area()->showNormal();
+    if (Area()->Showing())
+        Window()->SetWindowState(Value);
 }
 
 void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -292,32 +224,26 @@ void TForm::SetClientHeight(int Value)
 void TForm::ApplyNormalGeometry()
 {
     // Without a client size of its own the window keeps inside its outer
-    // size the frame the desktop draws round it, as the platform knows it:
-    // none before the window is first shown, so Show asks again.
-    const QWindow* Native = Area()->windowHandle();
-    const QMargins Frame = Native ? Native->frameMargins() : QMargins();
-    int W = ClientWidth_ > 0 ? ClientWidth_ : std::max(0, Width() - Frame.left() - Frame.right());
-    int H = ClientHeight_ > 0 ? ClientHeight_ : std::max(0, Height() - Frame.top() - Frame.bottom());
-    Area()->move(Left(), Top());
-    Area()->resize(W, H);
+    // size the frame the desktop draws round it, as the window system knows
+    // it: none before the window is first shown, so Show asks again.
+    const TRect Frame = Window()->FrameMargins();
+    int W = ClientWidth_ > 0 ? ClientWidth_ : std::max(0, Width() - Frame.Left - Frame.Right);
+    int H = ClientHeight_ > 0 ? ClientHeight_ : std::max(0, Height() - Frame.Top - Frame.Bottom);
+    Window()->SetGeometry(Left(), Top(), W, H);
     // A hidden window hears of its new size only when it is shown.
     RealignWhileHidden();
 }
 
 void TForm::Show()
 {
-    switch (WindowState_) {
-    case wsMaximized: Area()->showMaximized(); break;
-    case wsMinimized: Area()->showMinimized(); break;
-    default: Area()->show(); break;
-    }
-    Area()->activateWindow();
+    Window()->Show(WindowState_);
+    Window()->Activate();
     if (WindowState_ == wsNormal && (ClientWidth_ <= 0 || ClientHeight_ <= 0))
         ApplyNormalGeometry();
     SelectFirst();
     // Showing activates the window, and it becomes the active form before its
     // first paint; the desktop's own activation event follows later.
-    if (Area()->isVisible() && WindowState_ != wsMinimized)
+    if (Area()->Showing() && WindowState_ != wsMinimized)
         Activated();
     // Start-up ends with the main form on the screen, whoever shows it.
     if (Application && Application->MainForm() == this)
@@ -326,7 +252,21 @@ void TForm::Show()
 
 void TForm::Close()
 {
-    Area()->close();
+    Window()->Close();
+}
+
+void TForm::Closed()
+{
+    // A closed window takes no drop: a drag of one of its controls ends with
+    // the window, not at a release that may come after it has gone.
+    if (TDragService* Drag = TDragService::Current())
+        for (TControl* C = Drag->DragControl(); C; C = C->Parent())
+            if (C == this) {
+                Drag->CancelDrag();
+                break;
+            }
+    if (Application)
+        Application->FormClosed(this);
 }
 
 namespace {
@@ -421,7 +361,8 @@ void TForm::AnnounceLatest(const std::string& Text, bool AtOnce)
         // it takes none of the listener's time to themselves. A listener in a
         // text box is reading it, line after line, and is left three times
         // as long.
-        const bool Reading = dynamic_cast<TMemo*>(ControlOfWidget(QApplication::focusWidget())) != nullptr;
+        TWSControls* WS = TWSControls::Current();
+        const bool Reading = WS && dynamic_cast<TMemo*>(WS->FocusedControl()) != nullptr;
         LatestFrom_ = Speak(Text) && !AtOnce ? HeardBy_ + (HeardBy_ - Before) * (Reading ? 3 : 1) : HeardBy_;
         return;
     }

@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-class TScrollArea;
+class TFormHandle;
+class TScrollingHandle;
 class TTimer;
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
@@ -36,14 +37,20 @@ public:
     void Realign() override;
 
 protected:
-    TScrollingWinControl(TComponent* AOwner, TScrollArea* Window);
+    TScrollingWinControl(TComponent* AOwner, TScrollingHandle* Window);
     ~TScrollingWinControl() override;
     TWindowHandle* HandleForChild(const TControl& Child) const override;
     void ControlsChanged() override;
     void ShowRect(const TRect& Rect) override { ScrollInView(Rect); }
-    // Lays out what Qt has not yet, for a window that is not shown.
+    // Lays out what the window system has not yet, for a window not shown.
     void RealignWhileHidden();
-    TScrollArea* Area() const;
+    TScrollingHandle* Area() const;
+
+private:
+    // The extent of the controls that scroll: the client area is as large,
+    // or as what is in sight where that is larger.
+    int ExtentWidth_ = 0;
+    int ExtentHeight_ = 0;
 };
 
 // A top-level window. Left, Top, Width and Height are its outer place and size
@@ -92,13 +99,16 @@ public:
     // A key that no control of the window took, wherever the focus is in it.
     TKeyEvent OnKeyDown;
 
+    void WindowProc(TLMessage& Message) override;
+
 private:
-    class TWindow;
-    friend class TWindow;
     class TKeyWatch;
     friend class TKeyWatch;
 
+    TFormHandle* Window() const;
     void Activated();
+    // The window closed, or another program destroyed it.
+    void Closed();
     bool CloseQuery();
     void RestTimerFired(TObject* Sender);
     void LatestTimer(TObject* Sender);
@@ -118,6 +128,7 @@ private:
     std::int64_t LatestFrom_ = 0;
     std::unique_ptr<TTimer> Pace_;
     std::string Latest_;
+    std::unique_ptr<TKeyWatch> KeyWatch_;
 };
 
 // The application: it creates the forms, runs the event loop and ends when

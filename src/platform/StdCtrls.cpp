@@ -1,11 +1,6 @@
 #include "StdCtrls.h"
 
-#include "Button.h"
-#include "Memo.h"
-#include "QtConvert.h"
-#include "StaticText.h"
-
-#include <QPalette>
+#include "WSStdCtrls.h"
 
 TLabel::TLabel(TComponent* AOwner)
     : TGraphicControl(AOwner)
@@ -59,14 +54,14 @@ void TLabel::Paint()
 TButton::TButton(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    SetHandle(new TButtonWidget(this));
+    SetHandle(TWSStdCtrls::Current()->CreateButton(this));
     SetTabStop(true);
     SetBounds(0, 0, 75, 25);
 }
 
-TButtonWidget* TButton::Widget() const
+TButtonHandle* TButton::Window() const
 {
-    return static_cast<TButtonWidget*>(Handle());
+    return static_cast<TButtonHandle*>(Handle());
 }
 
 void TButton::SetCaption(const std::string& Value)
@@ -74,36 +69,76 @@ void TButton::SetCaption(const std::string& Value)
     if (Caption_ == Value)
         return;
     Caption_ = Value;
-    Widget()->setText(QString::fromStdString(Value));
+    Window()->SetCaption(Value);
 }
 
 void TButton::Click()
 {
-    Widget()->click();
+    Window()->Click();
+}
+
+// Enter presses a focused button as Space does, once however long it is held.
+void TButton::WMKeyDown(TLMessage& Message)
+{
+    if (Message.Key == vkReturn && !Message.Repeat) {
+        Click();
+        Message.Handled = true;
+    } else
+        TWinControl::WMKeyDown(Message);
 }
 
 TMemo::TMemo(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    auto* Edit = new TMemoWidget(this);
-    Edit->setTabChangesFocus(!WantTabs_);
+    TMemoHandle* Edit = TWSStdCtrls::Current()->CreateMemo(this);
+    Edit->SetWantTabs(WantTabs_);
     SetHandle(Edit);
     SetTabStop(true);
     SetBounds(0, 0, 185, 89);
     SetColor(clWindow);
 }
 
-TMemoWidget* TMemo::Widget() const
+TMemoHandle* TMemo::Window() const
 {
-    return static_cast<TMemoWidget*>(Handle());
+    return static_cast<TMemoHandle*>(Handle());
 }
 
 void TMemo::SetLines(const TStrings& Value)
 {
-    QStringList Lines;
-    for (const auto& Line : Value.Lines())
-        Lines << QString::fromStdString(Line);
-    Widget()->setPlainText(Lines.join(QLatin1Char('\n')));
+    std::string Text;
+    for (const auto& Line : Value.Lines()) {
+        if (&Line != &Value.Lines().front())
+            Text += '\n';
+        Text += Line;
+    }
+    Window()->SetText(Text);
+}
+
+void TMemo::WMChanged(TLMessage& Message)
+{
+    Lines_.Clear();
+    const std::string& Text = Message.Text;
+    if (Text.empty())
+        return;
+    std::size_t From = 0;
+    for (;;) {
+        const std::size_t End = Text.find('\n', From);
+        Lines_.Add(Text.substr(From, End == std::string::npos ? std::string::npos : End - From));
+        if (End == std::string::npos)
+            break;
+        From = End + 1;
+    }
+}
+
+// Ctrl+Tab goes on to the next control even in a text box that wants tabs.
+void TMemo::WMKeyDown(TLMessage& Message)
+{
+    if (Message.Key != vkTab || Message.Shift & ssAlt)
+        return;
+    if (!(Message.Shift & ssCtrl) && WantTabs_)
+        return;
+    SelectNext(!(Message.Shift & ssShift));
+    Message.Handled = true;
 }
 
 void TMemo::SetColor(TColor Value)
@@ -120,45 +155,37 @@ void TMemo::FontChanged()
 
 void TMemo::ApplyColors()
 {
-    QPalette P = Widget()->palette();
-    P.setColor(QPalette::Base, ToQColor(ColorPairedWith(Color_, Font()->Color())));
-    P.setColor(QPalette::Text, ToQColor(ColorPairedWith(Font()->Color(), Color_)));
-    Widget()->setPalette(P);
+    Window()->SetColors(ColorPairedWith(Color_, Font()->Color()), ColorPairedWith(Font()->Color(), Color_));
 }
 
 void TMemo::SetScrollBars(TScrollStyle Value)
 {
     ScrollBars_ = Value;
-    TMemoWidget* Edit = Widget();
-    bool Vertical = Value == ssVertical || Value == ssBoth;
-    bool Horizontal = Value == ssHorizontal || Value == ssBoth;
-    Edit->setVerticalScrollBarPolicy(Vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    Edit->setHorizontalScrollBarPolicy(Horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    Window()->SetScrollBars(Value == ssHorizontal || Value == ssBoth, Value == ssVertical || Value == ssBoth);
 }
 
 void TMemo::SetWantTabs(bool Value)
 {
     WantTabs_ = Value;
-    Widget()->setTabChangesFocus(!Value);
+    Window()->SetWantTabs(Value);
 }
 
 void TMemo::SetWordWrap(bool Value)
 {
     WordWrap_ = Value;
-    Widget()->setLineWrapMode(
-        Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    Window()->SetWordWrap(Value);
 }
 
 TStaticText::TStaticText(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    SetHandle(new TStaticTextWidget(this));
+    SetHandle(TWSStdCtrls::Current()->CreateStaticText(this));
     SetBounds(0, 0, 65, 17);
 }
 
-TStaticTextWidget* TStaticText::Widget() const
+TStaticTextHandle* TStaticText::Window() const
 {
-    return static_cast<TStaticTextWidget*>(Handle());
+    return static_cast<TStaticTextHandle*>(Handle());
 }
 
 void TStaticText::SetCaption(const std::string& Value)
@@ -166,19 +193,27 @@ void TStaticText::SetCaption(const std::string& Value)
     if (Caption_ == Value)
         return;
     Caption_ = Value;
-    Widget()->setText(QString::fromStdString(Value));
+    Window()->SetCaption(Value);
 }
 
 void TStaticText::SetAlignment(TAlignment Value)
 {
     Alignment_ = Value;
-    Qt::Alignment A = Value == taCenter ? Qt::AlignHCenter : Value == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
-    Widget()->setAlignment(A | Qt::AlignTop);
+    Window()->SetAlignment(Value);
 }
 
 void TStaticText::Click()
 {
     OnClick(this);
+}
+
+void TStaticText::WMKeyDown(TLMessage& Message)
+{
+    if ((Message.Key == vkReturn || Message.Key == vkSpace) && !Message.Repeat) {
+        Click();
+        Message.Handled = true;
+    } else
+        TWinControl::WMKeyDown(Message);
 }
 
 void TStaticText::SetParent(TWinControl* Value)
@@ -197,9 +232,5 @@ void TStaticText::ApplyColors()
 {
     auto* Surface = dynamic_cast<TCustomControl*>(Parent());
     TColor Back = Surface ? Surface->Color() : clBtnFace;
-    QPalette P = Widget()->palette();
-    P.setColor(QPalette::Window, ToQColor(ColorPairedWith(Back, Font()->Color())));
-    P.setColor(QPalette::WindowText, ToQColor(ColorPairedWith(Font()->Color(), Back)));
-    Widget()->setPalette(P);
-    Widget()->setAutoFillBackground(true);
+    Window()->SetColors(ColorPairedWith(Back, Font()->Color()), ColorPairedWith(Font()->Color(), Back));
 }

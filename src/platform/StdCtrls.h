@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-class TButtonWidget;
-class TMemoWidget;
-class TStaticTextWidget;
+class TButtonHandle;
+class TMemoHandle;
+class TStaticTextHandle;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -49,8 +49,12 @@ public:
 
     TNotifyEvent OnClick;
 
+protected:
+    void WMKeyDown(TLMessage& Message) override;
+    void WMClick(TLMessage&) override { OnClick(this); }
+
 private:
-    TButtonWidget* Widget() const;
+    TButtonHandle* Window() const;
 
     std::string Caption_;
 };
@@ -75,13 +79,13 @@ public:
 
 protected:
     void FontChanged() override;
+    void WMKeyDown(TLMessage& Message) override;
+    // The text box's text changed, by the user's typing or by SetLines.
+    void WMChanged(TLMessage& Message) override;
 
 private:
-    friend class TMemoWidget;
-    TMemoWidget* Widget() const;
+    TMemoHandle* Window() const;
     void ApplyColors();
-    // The text box's text changed, by the user's typing or by SetLines.
-    void LinesChanged(TStrings Lines) { Lines_ = std::move(Lines); }
 
     TStrings Lines_;
     TColor Color_ = clWindow;
@@ -109,9 +113,11 @@ public:
 protected:
     void FontChanged() override;
     void ParentColorChanged() override { ApplyColors(); }
+    void WMKeyDown(TLMessage& Message) override;
+    void WMClick(TLMessage&) override { Click(); }
 
 private:
-    TStaticTextWidget* Widget() const;
+    TStaticTextHandle* Window() const;
     // The text shows on its parent's colour, filled in by the control itself
     // so that the pair can be resolved together.
     void ApplyColors();

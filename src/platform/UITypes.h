@@ -21,9 +21,12 @@ enum TShiftStateFlag : unsigned {
 };
 using TShiftState = unsigned;
 
+enum TMouseButton { mbLeft, mbRight, mbMiddle, mbExtra };
+
 // The keys the layer acts on, by the desktop's virtual key codes.
 enum TKeyCode : int {
     vkNone = 0,
+    vkTab = 0x09,
     vkReturn = 0x0D,
     vkEscape = 0x1B,
     vkSpace = 0x20,

@@ -941,11 +941,11 @@ TEST_F(KeyDrag, WhereTheKeysCarryANozzleStaysInTheWindowAndInSight)
         std::function<bool(const TRect&)> AtEdge;
     };
     const TCase Cases[] = {
-        { "left", Qt::Key_Left, [](const TRect& R) { return R.Left == FocusRingWidth; } },
-        { "up", Qt::Key_Up, [](const TRect& R) { return R.Top == FocusRingWidth; } },
+        { "left", Qt::Key_Left, [](const TRect& R) { return R.Left == FocusFrameWidth; } },
+        { "up", Qt::Key_Up, [](const TRect& R) { return R.Top == FocusFrameWidth; } },
         { "right, past the text box", Qt::Key_Right,
-          [&](const TRect& R) { return R.Right == Client->width() - FocusRingWidth; } },
-        { "down", Qt::Key_Down, [&](const TRect& R) { return R.Bottom == Client->height() - FocusRingWidth; } },
+          [&](const TRect& R) { return R.Right == Client->width() - FocusFrameWidth; } },
+        { "down", Qt::Key_Down, [&](const TRect& R) { return R.Bottom == Client->height() - FocusFrameWidth; } },
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.What);
@@ -955,12 +955,12 @@ TEST_F(KeyDrag, WhereTheKeysCarryANozzleStaysInTheWindowAndInSight)
         bool Accepted = false;
         for (int I = 0; I < 150; ++I) {
             Key(C.Key, Qt::ShiftModifier);
-            ASSERT_TRUE(Manager().KeyDragPlace(Form, Place, Accepted));
+            ASSERT_TRUE(Manager().LandingPlace(Form, Place, Accepted));
             const TPoint Origin = Form->ScrollOrigin();
-            ASSERT_GE(Place.Left - FocusRingWidth, Origin.X) << "in sight after " << I + 1 << " presses";
-            ASSERT_GE(Place.Top - FocusRingWidth, Origin.Y);
-            ASSERT_LE(Place.Right + FocusRingWidth, Origin.X + Form->ClientWidth());
-            ASSERT_LE(Place.Bottom + FocusRingWidth, Origin.Y + Form->ClientHeight());
+            ASSERT_GE(Place.Left - FocusFrameWidth, Origin.X) << "in sight after " << I + 1 << " presses";
+            ASSERT_GE(Place.Top - FocusFrameWidth, Origin.Y);
+            ASSERT_LE(Place.Right + FocusFrameWidth, Origin.X + Form->ClientWidth());
+            ASSERT_LE(Place.Bottom + FocusFrameWidth, Origin.Y + Form->ClientHeight());
         }
         EXPECT_TRUE(C.AtEdge(Place)) << Place.Left << "," << Place.Top << " " << Place.Right << "," << Place.Bottom;
         EXPECT_EQ(Place.Right - Place.Left, 24);
@@ -970,7 +970,7 @@ TEST_F(KeyDrag, WhereTheKeysCarryANozzleStaysInTheWindowAndInSight)
         Key(C.Key == Qt::Key_Left ? Qt::Key_Right : C.Key == Qt::Key_Right ? Qt::Key_Left
                 : C.Key == Qt::Key_Up                                    ? Qt::Key_Down
                                                                          : Qt::Key_Up);
-        ASSERT_TRUE(Manager().KeyDragPlace(Form, Place, Accepted));
+        ASSERT_TRUE(Manager().LandingPlace(Form, Place, Accepted));
         EXPECT_EQ(std::abs(Place.Left - AtEdge.Left) + std::abs(Place.Top - AtEdge.Top), 1);
         Key(Qt::Key_Escape);
         EXPECT_EQ(Nozzle(7)->BoundsRect(), Bounds(396, 266, 24, 24));
@@ -986,7 +986,7 @@ TEST_F(KeyDrag, WhereANozzleWouldLandShowsAboveTheTextBoxBrokenThere)
     // Nozzle 2 from 424,128 to 724,128, over the text box.
     TRect Place;
     bool Accepted = true;
-    ASSERT_TRUE(Manager().KeyDragPlace(Form, Place, Accepted));
+    ASSERT_TRUE(Manager().LandingPlace(Form, Place, Accepted));
     ASSERT_EQ(Place, Bounds(724, 128, 24, 24));
     EXPECT_FALSE(Accepted);
     ASSERT_TRUE(Form->Memo1->BoundsRect().Left < Place.Left && Place.Right < Form->Memo1->BoundsRect().Right);
@@ -1026,6 +1026,38 @@ TEST_F(KeyDrag, AHeldSpacePicksUpOnceAndDropsNothing)
     // Nor does a held Space pick up again once dropped.
     Repeat(Qt::Key_Space);
     EXPECT_FALSE(Manager().Dragging());
+}
+
+// Qt's bridge to a screen reader watches the application's keys from an
+// event filter made before any drag: each key of a keyboard move passes it,
+// so the screen reader hears each press, and stops speaking at it, while
+// the drag still takes the key.
+TEST_F(KeyDrag, EveryKeyOfAMoveFromTheKeyboardPassesAnApplicationWatchMadeBeforeIt)
+{
+    struct TWatch : QObject {
+        std::vector<int> Pressed;
+        bool eventFilter(QObject*, QEvent* Event) override
+        {
+            // The Shift a click with Shift presses first is no key of the move.
+            const auto* Key = static_cast<QKeyEvent*>(Event);
+            if (Event->type() == QEvent::KeyPress && Key->key() != Qt::Key_Shift)
+                Pressed.push_back(Key->key());
+            return false;
+        }
+    } Watch;
+    QCoreApplication::instance()->installEventFilter(&Watch);
+    const TRect Start = Nozzle(1)->BoundsRect();
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    TRect Place;
+    bool Accepted = false;
+    ASSERT_TRUE(Manager().LandingPlace(Form, Place, Accepted));
+    EXPECT_EQ(Place, Bounds(Start.Left + 1, Start.Top + 10, 24, 24)) << "the drag took them";
+    Key(Qt::Key_Escape);
+    QCoreApplication::instance()->removeEventFilter(&Watch);
+    EXPECT_FALSE(Manager().Dragging());
+    EXPECT_EQ(Watch.Pressed, (std::vector<int> { Qt::Key_Space, Qt::Key_Right, Qt::Key_Down, Qt::Key_Escape }));
 }
 
 TEST_F(KeyDrag, TheMouseCursorIsNoPartOfAMoveFromTheKeyboard)

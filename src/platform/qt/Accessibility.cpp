@@ -297,7 +297,7 @@ public:
         for (int I = QAccessibleWidget::childCount() - 1; I >= 0; --I) {
             QAccessibleInterface* C = QAccessibleWidget::child(I);
             if (C && !C->state().invisible && C->rect().contains(X, Y) && !dynamic_cast<TGraphicsStopAccessible*>(C)
-                && !static_cast<TSurface*>(widget())->IsCarried(C->object()))
+                && !static_cast<TSurface*>(widget())->IsLandingFrame(C->object()))
                 return C;
         }
         TCustomControl* Owner = Control();
@@ -323,7 +323,7 @@ public:
         QWidget* Stop = Surface->HasGraphicsStop() ? Surface->GraphicsStop() : nullptr;
         for (int I = QAccessibleWidget::childCount() - 1; I >= 0; --I)
             if (QAccessibleInterface* C = QAccessibleWidget::child(I);
-                C && C->object() != Stop && !Surface->IsCarried(C->object()))
+                C && C->object() != Stop && !Surface->IsLandingFrame(C->object()))
                 Result.push_back(C);
         TCustomControl* Owner = Control();
         if (!Owner)

@@ -1,20 +1,15 @@
 #include "Button.h"
 
 #include "../StdCtrls.h"
-#include "QtConvert.h"
-
-#include <QKeyEvent>
 
 TButtonWidget::TButtonWidget(TButton* Control)
+    : TQtWindow(Control)
 {
     setAutoDefault(false);
-    QObject::connect(this, &QPushButton::clicked, [Control] { Control->OnClick(Control); });
-}
-
-void TButtonWidget::keyPressEvent(QKeyEvent* Event)
-{
-    if (ToKeyCode(Event->key()) == vkReturn && !Event->isAutoRepeat())
-        click();
-    else
-        QPushButton::keyPressEvent(Event);
+    QObject::connect(this, &QPushButton::clicked, [this] {
+        if (!this->Control())
+            return;
+        TLMessage Message { LM_CLICK };
+        DeliverMessage(this->Control(), Message);
+    });
 }

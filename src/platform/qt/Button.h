@@ -1,19 +1,16 @@
 #pragma once
 
+#include "../WSStdCtrls.h"
 #include "WindowHandle.h"
 
 #include <QPushButton>
 
-class TButton;
-
-// The window of a button: Qt's push button, which Enter presses too, as
-// Space does.
-class TButtonWidget : public QPushButton, public TWindowHandle {
+// The window of a button: Qt's push button, which tells its control each
+// click.
+class TButtonWidget : public TQtWindow<QPushButton, TButtonHandle> {
 public:
     explicit TButtonWidget(TButton* Control);
 
-    QWidget* Widget() override { return this; }
-
-protected:
-    void keyPressEvent(QKeyEvent* Event) override;
+    void SetCaption(const std::string& Value) override { setText(QString::fromStdString(Value)); }
+    void Click() override { click(); }
 };

@@ -1,10 +1,18 @@
 #include "../Interfaces.h"
 
+#include "QtWSControls.h"
+#include "QtWSDragDrop.h"
+#include "QtWSForms.h"
+#include "QtWSStdCtrls.h"
 #include "Application.h"
 
 // The Qt widgetset's classes, one for each unit of the layer that needs
 // the window system, in place while the program runs.
 struct TInterfaces::TClasses {
+    TQtWSControls Controls;
+    TQtWSStdCtrls StdCtrls;
+    TQtWSForms Forms;
+    TQtWSDragDrop DragDrop;
     TQtWSApplication App;
 };
 

@@ -66,6 +66,16 @@ inline TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButton
     return S;
 }
 
+inline TMouseButton ToMouseButton(Qt::MouseButton Button)
+{
+    switch (Button) {
+    case Qt::LeftButton: return mbLeft;
+    case Qt::RightButton: return mbRight;
+    case Qt::MiddleButton: return mbMiddle;
+    default: return mbExtra;
+    }
+}
+
 // The layer's code for a key it acts on; vkNone for any other. Enter on the
 // keypad is Return, as the desktop's own buttons take it.
 inline TKeyCode ToKeyCode(int QtKey)

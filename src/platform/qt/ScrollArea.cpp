@@ -3,25 +3,39 @@
 #include "../Forms.h"
 #include "Surface.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <algorithm>
+#include <QWindow>
 #include <cstdlib>
+#ifndef Q_OS_WIN
+#include <xcb/xproto.h>
+#endif
 
-TScrollArea::TScrollArea(TScrollingWinControl* Control)
-    : Control_(Control)
+TScrollArea::TScrollArea(TWinControl* Control)
+    : TQtWindow(Control)
 {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     for (QScrollBar* Bar : { horizontalScrollBar(), verticalScrollBar() })
         Bar->setFocusPolicy(Qt::NoFocus);
+    auto* Client = new TSurface(Control);
+    setWidget(Client);
+    // The surface paints all of itself; the scroll area would fill it first.
+    Client->setAutoFillBackground(false);
 }
 
 TSurface* TScrollArea::Surface() const
 {
     return static_cast<TSurface*>(widget());
+}
+
+void TScrollArea::DestroySurface()
+{
+    delete takeWidget();
+    ControlGone();
 }
 
 void TScrollArea::SetEdges(int Top, int Bottom)
@@ -30,15 +44,82 @@ void TScrollArea::SetEdges(int Top, int Bottom)
         setViewportMargins(0, Top, 0, Bottom);
 }
 
-void TScrollArea::ScrollInView(const TRect& R)
+void TScrollArea::SetExtent(int Width, int Height)
 {
-    auto Fit = [](int From, int Low, int High, int Visible) {
-        if (High > From + Visible)
-            From = High - Visible;
-        return std::min(From, Low);
-    };
-    horizontalScrollBar()->setValue(Fit(horizontalScrollBar()->value(), R.Left, R.Right, viewport()->width()));
-    verticalScrollBar()->setValue(Fit(verticalScrollBar()->value(), R.Top, R.Bottom, viewport()->height()));
+    widget()->setMinimumSize(Width, Height);
+}
+
+TPoint TScrollArea::ScrollOrigin() const
+{
+    return { horizontalScrollBar()->value(), verticalScrollBar()->value() };
+}
+
+void TScrollArea::SetScrollOrigin(TPoint Value)
+{
+    horizontalScrollBar()->setValue(Value.X);
+    verticalScrollBar()->setValue(Value.Y);
+}
+
+void TScrollArea::LayOutWhileHidden()
+{
+    QResizeEvent Resized(size(), size());
+    QCoreApplication::sendEvent(this, &Resized);
+}
+
+TWindowState TScrollArea::WindowState() const
+{
+    const Qt::WindowStates S = windowState();
+    if (S & Qt::WindowMinimized)
+        return wsMinimized;
+    if (S & Qt::WindowMaximized)
+        return wsMaximized;
+    return wsNormal;
+}
+
+void TScrollArea::Show(TWindowState State)
+{
+    switch (State) {
+    case wsMaximized: showMaximized(); break;
+    case wsMinimized: showMinimized(); break;
+    default: show(); break;
+    }
+}
+
+void TScrollArea::SetWindowState(TWindowState State)
+{
+    switch (State) {
+    case wsMaximized: showMaximized(); break;
+    case wsMinimized: showMinimized(); break;
+    default: showNormal(); break;
+    }
+}
+
+void TScrollArea::SetGeometry(int Left, int Top, int ClientWidth, int ClientHeight)
+{
+    move(Left, Top);
+    resize(ClientWidth, ClientHeight);
+}
+
+TRect TScrollArea::FrameMargins() const
+{
+    const QWindow* Native = windowHandle();
+    const QMargins Frame = Native ? Native->frameMargins() : QMargins();
+    return { Frame.left(), Frame.top(), Frame.right(), Frame.bottom() };
+}
+
+void TScrollArea::Deliver(TMessageId Id)
+{
+    if (!Control())
+        return;
+    TLMessage Message { Id };
+    DeliverMessage(Control(), Message);
+}
+
+bool TScrollArea::event(QEvent* Event)
+{
+    if (Event->type() == QEvent::WindowActivate)
+        Deliver(LM_ACTIVATE);
+    return TQtWindow::event(Event);
 }
 
 bool TScrollArea::viewportEvent(QEvent* Event)
@@ -48,8 +129,7 @@ bool TScrollArea::viewportEvent(QEvent* Event)
     if (Event->type() == QEvent::Resize) {
         for (QScrollBar* Bar : { horizontalScrollBar(), verticalScrollBar() })
             Bar->setSingleStep(20);
-        if (Control_)
-            Control_->Realign();
+        Deliver(LM_SIZE);
     }
     return QScrollArea::viewportEvent(Event);
 }
@@ -65,11 +145,34 @@ void TScrollArea::wheelEvent(QWheelEvent* Event)
         Event->ignore();
 }
 
-bool TScrollArea::focusNextPrevChild(bool Next)
+void TScrollArea::closeEvent(QCloseEvent* Event)
 {
-    bool Moved = QWidget::focusNextPrevChild(Next);
-    TWinControl* Control = Moved ? ControlOfWidget(focusWidget()) : nullptr;
-    if (Control && Control_ && Control->Parent() == Control_ && Control->Align() == alNone)
-        ScrollInView(Control->BoundsRect());
-    return Moved;
+    if (!Control()) {
+        Event->accept();
+        return;
+    }
+    TLMessage Query { LM_CLOSEQUERY };
+    DeliverMessage(Control(), Query);
+    if (Query.Result) {
+        Event->ignore();
+        return;
+    }
+    Event->accept();
+    Deliver(LM_CLOSED);
 }
+
+#ifndef Q_OS_WIN
+// Another X client may destroy the window outright instead of asking it to
+// close. Nothing is left to show or to ask then, so the form ends at once, as
+// a close that cannot be refused or held.
+bool TScrollArea::nativeEvent(const QByteArray& Type, void* Message, qintptr* Result)
+{
+    if (Type == "xcb_generic_event_t") {
+        const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+        if ((Event->response_type & 0x7F) == XCB_DESTROY_NOTIFY
+            && static_cast<const xcb_destroy_notify_event_t*>(Message)->window == internalWinId())
+            Deliver(LM_CLOSED);
+    }
+    return QScrollArea::nativeEvent(Type, Message, Result);
+}
+#endif

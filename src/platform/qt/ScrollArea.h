@@ -1,44 +1,53 @@
 #pragma once
 
-#include "../Classes.h"
-#include "WindowHandle.h"
+#include "../WSForms.h"
+#include "Surface.h"
 
-#include <QMargins>
 #include <QScrollArea>
 
-class TScrollingWinControl;
-class TSurface;
-
-// The window of a scrolling control: Qt's scroll area, which moves the client
-// surface inside its viewport and shows the bars it needs. The aligned
-// controls lie in the viewport's margins, outside what scrolls.
-class TScrollArea : public QScrollArea, public TWindowHandle {
+// The window of a form: Qt's scroll area, which moves the client surface
+// inside its viewport and shows the bars it needs; the aligned controls lie
+// in the viewport's margins, outside what scrolls. It tells its form of its
+// activation and its close, and hands the size of its viewport on.
+class TScrollArea : public TQtWindow<QScrollArea, TFormHandle> {
 public:
-    explicit TScrollArea(TScrollingWinControl* Control);
+    explicit TScrollArea(TWinControl* Control);
 
-    QWidget* Widget() override { return this; }
-    // The client surface it scrolls.
-    TSurface* Surface() const;
+    bool HoldsFocus() const override { return false; }
+    TSurface* Surface() const override;
+    void DestroySurface() override;
+    int ViewportWidth() const override { return viewport()->width(); }
+    int ViewportHeight() const override { return viewport()->height(); }
+    void SetEdges(int Top, int Bottom) override;
+    int EdgeTop() const override { return viewportMargins().top(); }
+    int EdgeBottom() const override { return viewportMargins().bottom(); }
+    void SetExtent(int Width, int Height) override;
+    TPoint ScrollOrigin() const override;
+    void SetScrollOrigin(TPoint Value) override;
+    bool Showing() const override { return isVisible(); }
+    void LayOutWhileHidden() override;
 
-    // The room the aligned controls take along the top and bottom edges.
-    void SetEdges(int Top, int Bottom);
-    QMargins Edges() const { return viewportMargins(); }
-    // The control is going; the window outlives it for a moment.
-    void ControlGone() { Control_ = nullptr; }
-
-    void ScrollInView(const TRect& R);
+    void SetCaption(const std::string& Value) override { setWindowTitle(QString::fromStdString(Value)); }
+    TWindowState WindowState() const override;
+    void Show(TWindowState State) override;
+    void SetWindowState(TWindowState State) override;
+    void Activate() override { activateWindow(); }
+    void SetGeometry(int Left, int Top, int ClientWidth, int ClientHeight) override;
+    TRect FrameMargins() const override;
+    void Close() override { close(); }
 
 protected:
+    bool event(QEvent* Event) override;
     bool viewportEvent(QEvent* Event) override;
     // A wheel turned down scrolls across where nothing is to scroll down.
     void wheelEvent(QWheelEvent* Event) override;
     // Keys no control took scroll nothing: they are the controls' to take.
     void keyPressEvent(QKeyEvent* Event) override { QWidget::keyPressEvent(Event); }
-    // The keyboard reaches every control, so the one it moves to is
-    // scrolled into view; the graphic controls' stop brings the one it
-    // focuses into view itself.
-    bool focusNextPrevChild(bool Next) override;
+    void closeEvent(QCloseEvent* Event) override;
+#ifndef Q_OS_WIN
+    bool nativeEvent(const QByteArray& Type, void* Message, qintptr* Result) override;
+#endif
 
 private:
-    TScrollingWinControl* Control_;
+    void Deliver(TMessageId Id);
 };

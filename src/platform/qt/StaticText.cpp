@@ -1,27 +1,31 @@
 #include "StaticText.h"
 
 #include "../StdCtrls.h"
-#include "QtConvert.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 
 TStaticTextWidget::TStaticTextWidget(TStaticText* Control)
-    : Control_(Control)
+    : TQtWindow(Control)
 {
     setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TStaticTextWidget::keyPressEvent(QKeyEvent* Event)
+void TStaticTextWidget::SetAlignment(TAlignment Value)
 {
-    const TKeyCode Key = ToKeyCode(Event->key());
-    if ((Key == vkReturn || Key == vkSpace) && !Event->isAutoRepeat())
-        Control_->Click();
-    else
-        QLabel::keyPressEvent(Event);
+    const Qt::Alignment A = Value == taCenter ? Qt::AlignHCenter : Value == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
+    setAlignment(A | Qt::AlignTop);
+}
+
+void TStaticTextWidget::SetColors(TColor Back, TColor Text)
+{
+    QPalette P = palette();
+    P.setColor(QPalette::Window, ToQColor(Back));
+    P.setColor(QPalette::WindowText, ToQColor(Text));
+    setPalette(P);
+    setAutoFillBackground(true);
 }
 
 void TStaticTextWidget::focusInEvent(QFocusEvent* Event)
@@ -57,6 +61,8 @@ void TStaticTextWidget::mouseReleaseEvent(QMouseEvent* Event)
 {
     bool Click = Pressed_ && Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint());
     Pressed_ = false;
-    if (Click)
-        Control_->Click();
+    if (Click && Control()) {
+        TLMessage Message { LM_CLICK };
+        DeliverMessage(Control(), Message);
+    }
 }

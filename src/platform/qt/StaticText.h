@@ -1,23 +1,22 @@
 #pragma once
 
+#include "../WSStdCtrls.h"
 #include "WindowHandle.h"
 
 #include <QLabel>
 
-class TStaticText;
-
-// The window of a static text: Qt's label, which reports a click (a press
-// and a release of the left button inside it, or Enter or Space while it has
-// the focus) and shows its focus as desktop links do, with a dotted
-// rectangle round its text.
-class TStaticTextWidget : public QLabel, public TWindowHandle {
+// The window of a static text: Qt's label, which tells its control of a
+// click (a press and a release of the left button inside it) and shows its
+// focus as desktop links do, with a dotted rectangle round its text.
+class TStaticTextWidget : public TQtWindow<QLabel, TStaticTextHandle> {
 public:
     explicit TStaticTextWidget(TStaticText* Control);
 
-    QWidget* Widget() override { return this; }
+    void SetCaption(const std::string& Value) override { setText(QString::fromStdString(Value)); }
+    void SetAlignment(TAlignment Value) override;
+    void SetColors(TColor Back, TColor Text) override;
 
 protected:
-    void keyPressEvent(QKeyEvent* Event) override;
     void focusInEvent(QFocusEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
@@ -25,6 +24,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
-    TStaticText* Control_;
     bool Pressed_ = false;
 };

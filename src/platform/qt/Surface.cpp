@@ -2,15 +2,12 @@
 
 #include "../Controls.h"
 #include "Painter.h"
-#include "QtConvert.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 
 TGraphicsStop::TGraphicsStop(TSurface* Surface)
-    : QWidget(Surface)
-    , Surface_(Surface)
+    : TQtWindow(Surface->Control(), Surface)
 {
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -18,32 +15,14 @@ TGraphicsStop::TGraphicsStop(TSurface* Surface)
     setGeometry(0, 0, 1, 1);
 }
 
-void TGraphicsStop::focusInEvent(QFocusEvent*)
-{
-    Surface_->Client_->GraphicsFocusChanged(true);
-}
+namespace {
 
-void TGraphicsStop::focusOutEvent(QFocusEvent*)
-{
-    Surface_->Client_->GraphicsFocusChanged(false);
-}
-
-void TGraphicsStop::keyPressEvent(QKeyEvent* Event)
-{
-    TKeyCode Key = ToKeyCode(Event->key());
-    // A held Space picks up once, as a held Enter presses a button once.
-    if (Key == vkSpace && Event->isAutoRepeat())
-        return;
-    if (Key == vkNone || !Surface_->Client_->GraphicsKey(Key, ToShiftState(Event->modifiers(), Qt::NoButton)))
-        QWidget::keyPressEvent(Event);
-}
-
-// Lies above the surface's child widgets, a text box too, so that where a
-// drag from the keyboard would land shows wherever the keys carry it; it lets
-// the mouse through and paints only the ring.
-class TCarriedPlace : public QWidget {
+// Lies above the surface's child widgets, a text box too, so that the
+// keyboard move's landing frame shows wherever the keys carry it; it lets
+// the mouse through and paints only the frame, which its control draws.
+class TLandingFrame : public QWidget {
 public:
-    explicit TCarriedPlace(TSurface* Surface) : QWidget(Surface), Surface_(Surface)
+    explicit TLandingFrame(TSurface* Surface) : QWidget(Surface), Surface_(Surface)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
@@ -52,29 +31,35 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!Surface_->Control())
+            return;
         TPainter Painter(this);
-        Painter.translate(-pos());
-        Surface_->Client_->PaintCarried(Painter);
+        TLMessage Message { LM_PAINTLANDINGFRAME };
+        Message.Painter = &Painter;
+        Message.Origin = { -x(), -y() };
+        DeliverMessage(Surface_->Control(), Message);
     }
 
 private:
     TSurface* Surface_;
 };
 
-void TSurface::ShowCarried(const TRect& Area)
+} // namespace
+
+void TSurface::ShowLandingFrame(const TRect& Area)
 {
-    if (!Carried_)
-        Carried_ = new TCarriedPlace(this);
-    Carried_->setGeometry(ToQRect(Area));
-    Carried_->raise();
-    Carried_->show();
-    Carried_->update();
+    if (!LandingFrame_)
+        LandingFrame_ = new TLandingFrame(this);
+    LandingFrame_->setGeometry(ToQRect(Area));
+    LandingFrame_->raise();
+    LandingFrame_->show();
+    LandingFrame_->update();
 }
 
-void TSurface::HideCarried()
+void TSurface::HideLandingFrame()
 {
-    if (Carried_)
-        Carried_->hide();
+    if (LandingFrame_)
+        LandingFrame_->hide();
 }
 
 TGraphicsStop* TSurface::GraphicsStop()
@@ -88,9 +73,8 @@ TGraphicsStop* TSurface::GraphicsStop()
     return GraphicsStop_;
 }
 
-TSurface::TSurface(TSurfaceClient* Client, QWidget* Parent)
-    : QWidget(Parent)
-    , Client_(Client)
+TSurface::TSurface(TWinControl* Control, QWidget* Parent)
+    : TQtWindow(Control, Parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -98,7 +82,7 @@ TSurface::TSurface(TSurfaceClient* Client, QWidget* Parent)
 
 // The stop goes while the surface and its control are still whole: left to
 // Qt's own clean-up of the children, a stop with the focus would hear that
-// it lost it once the surface was half gone, and tell the surface's client.
+// it lost it once the surface was half gone, and tell the control.
 TSurface::~TSurface()
 {
     delete GraphicsStop_;
@@ -106,29 +90,51 @@ TSurface::~TSurface()
 
 void TSurface::paintEvent(QPaintEvent* Event)
 {
+    if (!Control())
+        return;
     TPainter Painter(this);
-    Client_->PaintSurface(Painter, FromQRect(Event->rect()));
+    TLMessage Message { LM_PAINT };
+    Message.Painter = &Painter;
+    Message.Rect = FromQRect(Event->rect());
+    DeliverMessage(Control(), Message);
+}
+
+void TSurface::DeliverMouse(TMessageId Id, QMouseEvent* Event)
+{
+    if (!Control())
+        return;
+    TLMessage Message { Id };
+    Message.Pos = FromQPoint(Event->position().toPoint());
+    Message.ScreenPos = FromQPoint(Event->globalPosition().toPoint());
+    Message.Button = ToMouseButton(Event->button());
+    Message.Shift = ToShiftState(Event->modifiers(), Event->buttons());
+    DeliverMessage(Control(), Message);
 }
 
 void TSurface::mousePressEvent(QMouseEvent* Event)
 {
-    TMouse::TEventPoint Pressed(FromQPoint(Event->globalPosition().toPoint()));
-    Client_->SurfaceMouseDown(Event->button() == Qt::LeftButton, FromQPoint(Event->position().toPoint()));
+    DeliverMouse(LM_MOUSEDOWN, Event);
 }
 
 void TSurface::mouseDoubleClickEvent(QMouseEvent* Event)
 {
-    TMouse::TEventPoint Pressed(FromQPoint(Event->globalPosition().toPoint()));
-    Client_->SurfaceMouseDown(Event->button() == Qt::LeftButton, FromQPoint(Event->position().toPoint()));
+    DeliverMouse(LM_MOUSEDOWN, Event);
 }
 
 void TSurface::mouseMoveEvent(QMouseEvent* Event)
 {
-    TMouse::TEventPoint Moved(FromQPoint(Event->globalPosition().toPoint()));
-    Client_->SurfaceMouseMove(ToShiftState(Event->modifiers(), Event->buttons()), FromQPoint(Event->position().toPoint()));
+    DeliverMouse(LM_MOUSEMOVE, Event);
+}
+
+void TSurface::mouseReleaseEvent(QMouseEvent* Event)
+{
+    DeliverMouse(LM_MOUSEUP, Event);
 }
 
 void TSurface::resizeEvent(QResizeEvent*)
 {
-    Client_->SurfaceResized();
+    if (!Control())
+        return;
+    TLMessage Message { LM_SIZE };
+    DeliverMessage(Control(), Message);
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "FakeWSControls.h"
+#include "FakeWSDragDrop.h"
+#include "FakeWSForms.h"
+#include "FakeWSStdCtrls.h"
+
+// The tests' own widgetset: while it lives, each of the layer's widgetset
+// classes is one of these fakes, which hold what they are told and have no
+// window system behind them. Each area adds its member here, a line each.
+struct TFakeWidgetSet {
+    TFakeWSControls Controls;
+    TFakeWSStdCtrls StdCtrls;
+    TFakeWSForms Forms;
+    TFakeWSDragDrop DragDrop;
+};
