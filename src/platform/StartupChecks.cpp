@@ -167,12 +167,23 @@ std::string TStartupChecks::ScreenRoomFault(
     return {};
 }
 
-std::string TStartupChecks::DescriptorFault(int Free)
+// Measured with a clean descriptor table: on sway the window came with 14
+// free and not with 13, where GLib aborts or Qt's Wayland plugin cannot
+// load its shell integration; on X11 it came with 6 free, and with 5 Qt
+// could not read its fonts' configuration. One more each, for the margin.
+int TStartupChecks::DescriptorsNeeded(bool Wayland)
 {
-    if (Free < 0 || Free >= DescriptorsNeeded)
+    return Wayland ? 15 : 7;
+}
+
+std::string TStartupChecks::DescriptorFault(int Free, bool Wayland)
+{
+    const int Needed = DescriptorsNeeded(Wayland);
+    if (Free < 0 || Free >= Needed)
         return {};
     return TStartupFailure::Line("too few file descriptors: " + std::to_string(Free) + " free, and Qt needs "
-        + std::to_string(DescriptorsNeeded) + " to open a window on Wayland; raise the limit (ulimit -n)");
+        + std::to_string(Needed) + " to open a window on " + (Wayland ? "Wayland" : "X11")
+        + "; raise the limit (ulimit -n)");
 }
 
 std::string TStartupChecks::OutOfDescriptorsLine(const std::string& What)

@@ -27,9 +27,10 @@ public:
         const std::string& Screen, int Width, int Height, double LogicalDpi, const std::string& Settings);
 
     // The line for too few free file descriptors for Qt to reach the first
-    // window on Wayland; empty where Free is enough, or -1 (no limit).
-    static std::string DescriptorFault(int Free);
-    static constexpr int DescriptorsNeeded = 14;
+    // window, on Wayland or X11; empty where Free is enough, or -1 (no
+    // limit).
+    static std::string DescriptorFault(int Free, bool Wayland);
+    static int DescriptorsNeeded(bool Wayland);
     // The line for a display connection that broke since the process had no
     // descriptor left; What names the connection.
     static std::string OutOfDescriptorsLine(const std::string& What);

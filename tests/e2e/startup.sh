@@ -247,15 +247,15 @@ x11_cases() {
         check_window 2
     fi
 
-    # Too few processes for the program's threads, or too little address
-    # space: root is not held to a process limit, so a user of its own runs
+    # Too few processes for the program's threads, too little address
+    # space, or too few descriptors: root is not held to a process limit, so a user of its own runs
     # the program.
     limited_user
     chmod 0755 "$E2E_TMP"
     local Runtime="$E2E_TMP/limited-runtime" Limit
     mkdir -p -m 0700 "$Runtime"
     chown "$Limited:" "$Runtime"
-    for Limit in "-u 1" "-u 2" "-u 3" "-v 100000"; do
+    for Limit in "-u 1" "-u 2" "-u 3" "-v 100000" "-n 8" "-n 9"; do
         due "ulimit $Limit" || continue
         Launcher=(runuser -u "$Limited" -- env XDG_RUNTIME_DIR="$Runtime"
             bash -c "ulimit $Limit && exec \"\$0\"")

@@ -108,13 +108,19 @@ TEST(StartupChecks, AScreenTooSmallForTheLayoutIsNamed)
             << C.Width << "x" << C.Height << " at " << C.Dpi;
 }
 
-// Qt's threads on Wayland take a descriptor each on the way to the window;
-// too few free is one line before Qt starts.
+// Qt's threads take a descriptor each on the way to the window; too few
+// free is one line before Qt starts.
 TEST(StartupChecks, TooFewDescriptorsForAWaylandWindowAreNamed)
 {
-    EXPECT_EQ(TStartupChecks::DescriptorFault(-1), "");
-    EXPECT_EQ(TStartupChecks::DescriptorFault(TStartupChecks::DescriptorsNeeded), "");
-    EXPECT_EQ(TStartupChecks::DescriptorFault(5),
-        "jettora: too few file descriptors: 5 free, and Qt needs " + std::to_string(TStartupChecks::DescriptorsNeeded)
-            + " to open a window on Wayland; raise the limit (ulimit -n)");
+    for (const bool Wayland : { true, false }) {
+        const int Needed = TStartupChecks::DescriptorsNeeded(Wayland);
+        EXPECT_EQ(TStartupChecks::DescriptorFault(-1, Wayland), "");
+        EXPECT_EQ(TStartupChecks::DescriptorFault(Needed, Wayland), "");
+        EXPECT_EQ(TStartupChecks::DescriptorFault(Needed - 1, Wayland),
+            "jettora: too few file descriptors: " + std::to_string(Needed - 1) + " free, and Qt needs "
+                + std::to_string(Needed) + " to open a window on " + (Wayland ? "Wayland" : "X11")
+                + "; raise the limit (ulimit -n)");
+    }
+    // A Wayland window needs more than an X11 one: more of Qt's threads.
+    EXPECT_GT(TStartupChecks::DescriptorsNeeded(true), TStartupChecks::DescriptorsNeeded(false));
 }

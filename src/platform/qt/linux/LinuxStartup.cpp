@@ -251,9 +251,8 @@ int TLinuxStartup::FreeDescriptors()
 
 void TLinuxStartup::RequireDescriptors()
 {
-    if (!TriesWayland(std::getenv))
-        return;
-    if (const std::string Line = TStartupChecks::DescriptorFault(FreeDescriptors()); !Line.empty())
+    if (const std::string Line = TStartupChecks::DescriptorFault(FreeDescriptors(), TriesWayland(std::getenv));
+        !Line.empty())
         TStartupFailure::Fail(Line);
 }
 

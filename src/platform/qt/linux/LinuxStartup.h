@@ -33,8 +33,8 @@ public:
     // windows. False where it was not asked.
     static bool CompositorDrawsFrames();
 
-    // Before Qt starts on Wayland: the descriptors free are enough for Qt's
-    // threads to reach the window (StartupChecks::DescriptorFault).
+    // Before Qt starts: the descriptors free are enough for Qt's threads to
+    // reach the window (StartupChecks::DescriptorFault).
     static void RequireDescriptors();
     // The descriptors free under the limit; -1 for no limit to speak of.
     static int FreeDescriptors();
