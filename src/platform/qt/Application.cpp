@@ -45,21 +45,25 @@ void TQtWSApplication::AppInit(int& Argc, char** Argv)
     // can be laid out at.
     TDesktopStartup::CheckEnvironment(Argc, Argv);
     TStartupChecks::RequireScaleFactors();
-    // 2. The deadline: from here the start-up has its time to the first
-    // window (EndStartup, EndStartupWhenShown).
+    // 2. The deadline: from here a display that keeps silent has its time,
+    // until it has answered and the first window is made (EndStartup,
+    // EndStartupWhenShown). Its thread is made here, where a failure to
+    // make it is one line.
     Deadline_ = TDesktopStartup::StartDeadline();
     // 3. What Qt says until the first window is made is held, and a message
     // that ends the start-up becomes one line of ours.
     Held_ = std::make_unique<TStartupHold>();
     {
-        // 4. The display Qt is about to use is asked whether it answers.
+        // 4. The descriptors Qt will need are there, and the display Qt is
+        // about to use is asked whether it answers; the deadline asks it on.
         TDesktopStartup Desktop(Deadline_.get());
         // 5. Qt starts, on the platform the environment names.
         App_ = std::make_unique<QApplication>(Argc, Argv);
-        // 6. What Qt settled on there: its screens, their scales and room,
-        // its threads.
+        // 6. What Qt settled on there: the display the deadline asks, its
+        // screens, their scales and room, its threads.
         Desktop.PlatformStarted();
     }
+    Held_->QtStarted();
     MakeServices();
     // 7. The first window made ends the hold, and the first window shown
     // the start-up: EndStartupWhenShown.

@@ -97,6 +97,13 @@ TStartupHold::TStartupHold()
 #endif
 }
 
+void TStartupHold::QtStarted()
+{
+#ifdef Q_OS_WIN
+    TBoxHold::Release();
+#endif
+}
+
 TStartupHold::~TStartupHold()
 {
 #ifdef Q_OS_WIN
