@@ -141,12 +141,8 @@ void TQtWSApplication::EndStartupWhenShown(TForm& Form)
 {
     QWidget* Widget = WidgetOf(Form);
     QWindow* Window = Widget->isVisible() ? Widget->windowHandle() : nullptr;
-    if (Window && Window->handle()) {
-        if (Held_)
-            TDesktopStartup::WindowMade(*Window);
-        if (Deadline_)
-            Deadline_->WindowMade();
-    }
+    if (Window && Window->handle() && Deadline_)
+        Deadline_->WindowMade();
     EndHold();
     if (!Deadline_ || !Window || Window->isExposed()) {
         Deadline_.reset();

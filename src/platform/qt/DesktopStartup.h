@@ -2,7 +2,6 @@
 
 #include <memory>
 
-class QWindow;
 class TStartupDeadline;
 
 // The steps of the start-up that belong to one desktop platform, in the
@@ -26,10 +25,6 @@ public:
 
     // With Qt's application made and its messages still held.
     void PlatformStarted();
-
-    // With Qt's messages still held: the main window's platform window is
-    // made; one the window system will never show ends the process.
-    static void WindowMade(QWindow& Window);
 
 private:
     struct TState;

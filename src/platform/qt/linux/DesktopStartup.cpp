@@ -10,7 +10,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 #include <QString>
 #include <cstdlib>
 
@@ -70,5 +69,3 @@ void TDesktopStartup::PlatformStarted()
     }
     TLinuxStartup::FitThreadsToDescriptors();
 }
-
-void TDesktopStartup::WindowMade(QWindow&) { }

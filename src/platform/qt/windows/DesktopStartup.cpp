@@ -18,5 +18,3 @@ TDesktopStartup::TDesktopStartup(TStartupDeadline*) { }
 TDesktopStartup::~TDesktopStartup() = default;
 
 void TDesktopStartup::PlatformStarted() { }
-
-void TDesktopStartup::WindowMade(QWindow&) { }
