@@ -167,13 +167,13 @@ std::string TStartupChecks::ScreenRoomFault(
     return {};
 }
 
-// Measured with a clean descriptor table: on sway the window came with 14
-// free and not with 13, where GLib aborts or Qt's Wayland plugin cannot
-// load its shell integration; on X11 it came with 6 free, and with 5 Qt
-// could not read its fonts' configuration. One more each, for the margin.
+// Measured with a clean descriptor table: on sway the window came with 13
+// free (ulimit -n 16) and not with 12, where GLib aborts or Qt's Wayland
+// plugin cannot load its shell integration; on X11 it came with 7 free
+// (ulimit -n 10), and with 6 Qt could not read its fonts' configuration.
 int TStartupChecks::DescriptorsNeeded(bool Wayland)
 {
-    return Wayland ? 15 : 7;
+    return Wayland ? 13 : 7;
 }
 
 std::string TStartupChecks::DescriptorFault(int Free, bool Wayland)
