@@ -85,6 +85,8 @@ TEST(StartupMessages, OnlyWarningsThatLeaveNothingToFixAreHeldBack)
         "libwayland: error: socket path \"/run/user/0/wwww\" plus null terminator exceeds 108 bytes")));
     EXPECT_FALSE(TStartupMessages::WorthShowing(Warning(
         "SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) failed: COM error 0x57  (Invalid parameter.)")));
+    EXPECT_FALSE(TStartupMessages::WorthShowing(
+        Warning("EnableNonClientDpiScaling() failed for HWND 0x20064 (120) (Call not implemented.)")));
     for (const char* Shown : { "QStandardPaths: wrong permissions on runtime directory /run/user/0, 0755 instead of 0700",
              "QStandardPaths: runtime directory '/run/user/0' is not owned by UID 0, but a directory owned by 1000",
              R"(Could not find the Qt platform plugin "bogus" in "")", "qt.qpa.xcb: QXcbConnection: XCB error: 3" })

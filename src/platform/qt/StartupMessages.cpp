@@ -134,13 +134,14 @@ bool TStartupMessages::WorthShowing(const TMessage& Message)
     // keeps nothing there: nothing for the user to fix. On Windows, a
     // process that Windows (or Wine, for every process) has already made
     // aware of each monitor's density cannot be made so again, and Qt says
-    // so; the window scales all the same.
+    // so; the window scales all the same. Wine has no scaling of a window's
+    // frame of its own, and Qt says so for each window it makes.
     auto Starts = [&Message](const char* Prefix) { return Message.Text.rfind(Prefix, 0) == 0; };
     // libwayland names a socket path too long to reach; Qt says it cannot
     // reach the display, and goes on to X11.
     bool Shown = !Message.Debug && !Starts("QStandardPaths: XDG_RUNTIME_DIR not set")
         && !(Starts("libwayland: error: socket path") && Message.Text.find("exceeds") != std::string::npos)
-        && !Starts("SetProcessDpiAwarenessContext(");
+        && !Starts("SetProcessDpiAwarenessContext(") && !Starts("EnableNonClientDpiScaling()");
 #ifndef Q_OS_WIN
     Shown = Shown && !TWaylandBuffers::OwnWarning(Message.Text);
 #endif
