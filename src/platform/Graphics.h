@@ -18,16 +18,9 @@ struct TSize {
 };
 
 // A picture as pixels: Height rows of Width, top to bottom, each pixel
-// 0xFFRRGGBB. Its pixels are fixed when it is made, so what a painter
-// prepares from it to draw it faster stays good for as long as it lives.
+// 0xFFRRGGBB.
 class TRasterImage {
 public:
-    // Kept for the painter that made it, and dropped with the picture.
-    class TDrawCache {
-    public:
-        virtual ~TDrawCache() = default;
-    };
-
     TRasterImage() = default;
     // Pixels holds Width * Height of them, or the picture is empty.
     TRasterImage(int Width, int Height, std::vector<std::uint32_t> Pixels);
@@ -39,14 +32,10 @@ public:
     bool Empty() const { return Pixels_.empty(); }
     const std::uint32_t* Pixels() const { return Pixels_.data(); }
 
-    TDrawCache* DrawCache() const { return Cache_.get(); }
-    void SetDrawCache(std::unique_ptr<TDrawCache> Cache) const { Cache_ = std::move(Cache); }
-
 private:
     int Width_ = 0;
     int Height_ = 0;
     std::vector<std::uint32_t> Pixels_;
-    mutable std::unique_ptr<TDrawCache> Cache_;
 };
 
 enum TFontStyle : unsigned {

@@ -1,5 +1,4 @@
 #include "LayerProbe.h"
-#include "Painter.h"
 #include "Pixels.h"
 #include "WindowHandle.h"
 #include "platform/ExtCtrls.h"
@@ -14,9 +13,8 @@
 #include <memory>
 #include <gtest/gtest.h>
 
-// The stretched plan is drawn once for each size into a copy that later
-// paints put on the window as it is: pixel for pixel what one smooth stretch
-// of the picture puts there, at any screen density and place.
+// The stretched plan, painted whole or in part, is pixel for pixel what one
+// smooth stretch of the picture puts there, at any screen density and place.
 namespace {
 
 struct TStretchCase {
@@ -53,12 +51,12 @@ protected:
         Image->Picture()->SetGraphic(std::move(Owned));
     }
 
-    QImage Blank() const
+    QImage Blank(QRgb Fill = 0xFFFFFF) const
     {
         const double S = GetParam().Scale;
         QImage Out(static_cast<int>(std::ceil(Parent.Width() * S)), static_cast<int>(std::ceil(Parent.Height() * S)),
             QImage::Format_RGB32);
-        Out.fill(0xFFFFFF);
+        Out.fill(Fill);
         Out.setDevicePixelRatio(S);
         return Out;
     }
@@ -68,6 +66,16 @@ protected:
         QImage Out = Blank();
         QPainter Painter(&Out);
         WidgetOf(Parent)->render(&Painter);
+        return Out;
+    }
+
+    // Only Part of the window painted, as a repaint of one nozzle paints it,
+    // over an image that shows Marker everywhere else.
+    QImage RenderedPart(const QRect& Part, QRgb Marker)
+    {
+        QImage Out = Blank(Marker);
+        QPainter Painter(&Out);
+        WidgetOf(Parent)->render(&Painter, Part.topLeft(), QRegion(Part));
         return Out;
     }
 
@@ -98,26 +106,62 @@ int Differing(const QImage& A, const QImage& B)
 
 } // namespace
 
-TEST_P(StretchedPicture, IsWhatOneSmoothStretchDrawsAndIsMadeOncePerSize)
+// Device pixels wholly inside the layout's rectangle R at scale S, and those
+// wholly outside it.
+bool InsideAll(const QRect& R, double S, int X, int Y)
+{
+    return X >= std::ceil(R.left() * S) && X + 1 <= std::floor((R.right() + 1) * S) && Y >= std::ceil(R.top() * S)
+        && Y + 1 <= std::floor((R.bottom() + 1) * S);
+}
+
+bool OutsideAll(const QRect& R, double S, int X, int Y)
+{
+    return X + 1 <= std::floor(R.left() * S) || X >= std::ceil((R.right() + 1) * S)
+        || Y + 1 <= std::floor(R.top() * S) || Y >= std::ceil((R.bottom() + 1) * S);
+}
+
+TEST_P(StretchedPicture, IsWhatOneSmoothStretchDraws)
 {
     const QImage First = Rendered();
     ASSERT_EQ(First.size(), Expected().size());
     EXPECT_EQ(Differing(First, Expected()), 0);
-
-    const TRasterImage* Raster = TLayerProbe::Raster(*Picture);
-    ASSERT_NE(Raster, nullptr);
-    const QImage* Copy = StretchedCopy(*Raster);
-    ASSERT_NE(Copy, nullptr);
-    const double S = GetParam().Scale;
-    EXPECT_NEAR(Copy->width(), Image->Width() * S, 1);
-    EXPECT_NEAR(Copy->height(), Image->Height() * S, 1);
-    const uchar* Pixels = Copy->constBits();
-    EXPECT_EQ(Differing(Rendered(), First), 0);
-    EXPECT_EQ(StretchedCopy(*Raster)->constBits(), Pixels) << "a paint of the same size stretched the picture again";
+    EXPECT_EQ(Differing(Rendered(), First), 0) << "a second paint";
 
     Image->SetBounds(Image->Left(), Image->Top(), Image->Width() - 40, Image->Height() - 30);
     EXPECT_EQ(Differing(Rendered(), Expected()), 0) << "after a resize";
-    EXPECT_NEAR(StretchedCopy(*Raster)->width(), Image->Width() * S, 1);
+}
+
+// A repaint of part of the window stretches the picture there only, to the
+// pixels a whole paint puts there: a nozzle's square, one across the seams
+// between the bands the stretch is drawn in, a single row, and one reaching
+// past the picture.
+TEST_P(StretchedPicture, APartPaintedIsThatPartOfTheWholeAndNothingElse)
+{
+    const double S = GetParam().Scale;
+    const QImage Whole = Rendered();
+    ASSERT_EQ(Differing(Whole, Expected()), 0);
+    const TRect& P = GetParam().Place;
+    const QRect Parts[] = { QRect(P.Left + 20, P.Top + 30, 24, 24), QRect(P.Left + 3, P.Top + 25, P.Width() / 2, 50),
+        QRect(P.Left + 7, P.Top + 33, 40, 1), QRect(P.Left + P.Width() - 10, P.Top + P.Height() - 12, 14, 16) };
+    constexpr QRgb Marker = 0x123456;
+    for (const QRect& Part : Parts) {
+        const QImage Out = RenderedPart(Part, Marker);
+        int Wrong = 0;
+        int Spilt = 0;
+        int Checked = 0;
+        for (int Y = 0; Y < Out.height(); ++Y)
+            for (int X = 0; X < Out.width(); ++X) {
+                if (InsideAll(Part, S, X, Y)) {
+                    ++Checked;
+                    Wrong += PixelAt(Out, X, Y) != PixelAt(Whole, X, Y);
+                } else if (OutsideAll(Part, S, X, Y)) {
+                    Spilt += (PixelAt(Out, X, Y) & 0xFFFFFF) != Marker;
+                }
+            }
+        EXPECT_GT(Checked, 0) << Part.x() << "," << Part.y() << " " << Part.width() << "x" << Part.height();
+        EXPECT_EQ(Wrong, 0) << Part.x() << "," << Part.y() << " " << Part.width() << "x" << Part.height();
+        EXPECT_EQ(Spilt, 0) << Part.x() << "," << Part.y() << " " << Part.width() << "x" << Part.height();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, StretchedPicture,

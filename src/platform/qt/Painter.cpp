@@ -4,10 +4,10 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainterPath>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -62,18 +62,18 @@ void DrawScaledShape(QPainter& Painter, const TPen& Pen, const TBrush& Brush, co
 // is drawn on the calling thread, to the same pixels: each pixel's colour
 // depends only on where it lies. The bands overlap by a row, so that none is
 // lost to rounding, and the picture is opaque, so a row drawn twice is the
-// same.
+// same. Only the bands over Area, the device pixels being painted, are drawn.
 constexpr int BandRows = 64;
 
-void DrawSmoothlyInBands(QPainter& Painter, const QRectF& Target, const QImage& Source, const QRect& Device)
+void DrawSmoothlyInBands(QPainter& Painter, const QRectF& Target, const QImage& Source, const QRect& Area)
 {
     const QTransform World = Painter.worldTransform();
     // The world transform under which a rectangle is given in device pixels.
     const QTransform InDevicePixels = Painter.deviceTransform().inverted() * World;
-    for (int Top = Device.top(); Top <= Device.bottom(); Top += BandRows) {
+    for (int Top = Area.top(); Top <= Area.bottom(); Top += BandRows) {
         Painter.save();
         Painter.setWorldTransform(InDevicePixels);
-        Painter.setClipRect(QRect(Device.left(), Top - 1, Device.width(), BandRows + 2), Qt::IntersectClip);
+        Painter.setClipRect(QRect(Area.left(), Top - 1, Area.width(), BandRows + 2), Qt::IntersectClip);
         Painter.setWorldTransform(World);
         Painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         Painter.drawImage(Target, Source);
@@ -81,15 +81,17 @@ void DrawSmoothlyInBands(QPainter& Painter, const QRectF& Target, const QImage& 
     }
 }
 
-// The picture stretched to the device pixels it covers, as one smooth draw
-// would put it there; it holds while the picture is drawn to the same
-// rectangle with the same device transform, give or take whole pixels.
-class TStretchedCopy : public TRasterImage::TDrawCache {
-public:
-    QRect Target;
-    QTransform Mapping;
-    QImage Pixels;
-};
+// The device pixels of Covered that this paint can change: a repaint of a
+// nozzle stretches the picture under that nozzle only.
+QRect PaintedPart(const QPainter& Painter, const QRect& Covered)
+{
+    QRect Part = Covered;
+    if (const QPaintEngine* Engine = Painter.paintEngine(); Engine && !Engine->systemClip().isEmpty())
+        Part &= Engine->systemClip().boundingRect();
+    if (Painter.hasClipping())
+        Part &= Painter.deviceTransform().mapRect(Painter.clipBoundingRect()).toAlignedRect();
+    return Part;
+}
 
 } // namespace
 
@@ -99,12 +101,6 @@ QImage ToQImage(const TRasterImage& Image)
         return {};
     return QImage(reinterpret_cast<const uchar*>(Image.Pixels()), Image.Width(), Image.Height(),
         static_cast<qsizetype>(Image.Width()) * 4, QImage::Format_RGB32);
-}
-
-const QImage* StretchedCopy(const TRasterImage& Image)
-{
-    auto* Copy = dynamic_cast<const TStretchedCopy*>(Image.DrawCache());
-    return Copy ? &Copy->Pixels : nullptr;
 }
 
 TQtPainter::TQtPainter(QPainter& Painter)
@@ -186,9 +182,13 @@ void TQtPainter::TextOut(int X, int Y, const std::string& Text, const TFont& Fon
     Painter_.drawText(X, Y + QFontMetrics(F).ascent(), QString::fromStdString(Text));
 }
 
-// The picture is stretched once into a copy of the device pixels it covers
-// and the copy put on the window as it is, so a paint only copies pixels;
-// a new copy is made when the picture is drawn at another size or scale.
+// The picture is stretched at each paint, over the rows being painted, so
+// nothing the size of the window's picture is kept beside the window's own
+// buffer. Each band of those rows is stretched whole, from the picture's left
+// edge, into a small image and the painted part of it put on the window: a
+// smooth stretch steps across a row from where it begins, so one begun at the
+// painted part's edge would differ from the whole paint by a shade here and
+// there.
 void TQtPainter::DrawImage(const TRect& Rect, const TRasterImage& Image)
 {
     const QImage Source = ToQImage(Image);
@@ -198,37 +198,29 @@ void TQtPainter::DrawImage(const TRect& Rect, const TRasterImage& Image)
     const QRectF Mapped = Device.mapRect(Target);
     const QRect Covered(QPoint(qRound(Mapped.left()), qRound(Mapped.top())),
         QPoint(qRound(Mapped.right()) - 1, qRound(Mapped.bottom()) - 1));
-    if (Covered.isEmpty())
+    const QRect Part = PaintedPart(Painter_, Covered);
+    if (Part.isEmpty())
         return;
-    if (Device.type() > QTransform::TxScale) {
-        DrawSmoothlyInBands(Painter_, Target, Source, Covered);
+    QImage Band;
+    if (Device.type() <= QTransform::TxScale)
+        Band = QImage(Covered.width(), std::min(BandRows, Part.height()), QImage::Format_RGB32);
+    if (Band.isNull()) {
+        DrawSmoothlyInBands(Painter_, Target, Source, Part);
         return;
-    }
-    const QTransform Mapping = Device * QTransform::fromTranslate(-Covered.left(), -Covered.top());
-    auto* Copy = dynamic_cast<TStretchedCopy*>(Image.DrawCache());
-    if (!Copy || Copy->Target != ToQRect(Rect) || Copy->Mapping != Mapping || Copy->Pixels.size() != Covered.size()) {
-        auto Made = std::make_unique<TStretchedCopy>();
-        Made->Target = ToQRect(Rect);
-        Made->Mapping = Mapping;
-        Made->Pixels = QImage(Covered.size(), QImage::Format_RGB32);
-        if (Made->Pixels.isNull()) {
-            // No memory for the copy: the picture is stretched where it goes.
-            DrawSmoothlyInBands(Painter_, Target, Source, Covered);
-            return;
-        }
-        Made->Pixels.fill(Qt::black);
-        {
-            QPainter On(&Made->Pixels);
-            On.setWorldTransform(Mapping);
-            DrawSmoothlyInBands(On, Target, Source, QRect(QPoint(0, 0), Covered.size()));
-        }
-        Copy = Made.get();
-        Image.SetDrawCache(std::move(Made));
     }
     Painter_.save();
     Painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    Painter_.setWorldTransform(QTransform::fromTranslate(Covered.left(), Covered.top()) * Device.inverted()
-        * Painter_.worldTransform());
-    Painter_.drawImage(QPointF(0, 0), Copy->Pixels);
+    Painter_.setWorldTransform(Device.inverted() * Painter_.worldTransform());
+    for (int Top = Part.top(); Top <= Part.bottom(); Top += Band.height()) {
+        Band.fill(Qt::black);
+        {
+            QPainter On(&Band);
+            On.setWorldTransform(Device * QTransform::fromTranslate(-Covered.left(), -Top));
+            On.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            On.drawImage(Target, Source);
+        }
+        const int Rows = std::min(Band.height(), Part.bottom() + 1 - Top);
+        Painter_.drawImage(QPoint(Part.left(), Top), Band, QRect(Part.left() - Covered.left(), 0, Part.width(), Rows));
+    }
     Painter_.restore();
 }

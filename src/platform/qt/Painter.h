@@ -32,6 +32,3 @@ private:
 
 // The picture's pixels as Qt's image, sharing them: valid while Image lives.
 QImage ToQImage(const TRasterImage& Image);
-// The copy of Image that the painter keeps, stretched to the device pixels
-// its last draw covered; null before it is first drawn.
-const QImage* StretchedCopy(const TRasterImage& Image);
