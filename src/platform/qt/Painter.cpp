@@ -184,11 +184,11 @@ void TQtPainter::TextOut(int X, int Y, const std::string& Text, const TFont& Fon
 
 // The picture is stretched at each paint, over the rows being painted, so
 // nothing the size of the window's picture is kept beside the window's own
-// buffer. Each band of those rows is stretched whole, from the picture's left
-// edge, into a small image and the painted part of it put on the window: a
-// smooth stretch steps across a row from where it begins, so one begun at the
-// painted part's edge would differ from the whole paint by a shade here and
-// there.
+// buffer. Each band of those rows is stretched from the picture's left edge
+// to the painted part's right one into a small image, and the painted part
+// of it put on the window: a smooth stretch steps across a row from where it
+// begins, so one begun at the painted part's edge would differ from the whole
+// paint by a shade here and there.
 void TQtPainter::DrawImage(const TRect& Rect, const TRasterImage& Image)
 {
     const QImage Source = ToQImage(Image);
@@ -203,7 +203,7 @@ void TQtPainter::DrawImage(const TRect& Rect, const TRasterImage& Image)
         return;
     QImage Band;
     if (Device.type() <= QTransform::TxScale)
-        Band = QImage(Covered.width(), std::min(BandRows, Part.height()), QImage::Format_RGB32);
+        Band = QImage(Part.right() + 1 - Covered.left(), std::min(BandRows, Part.height()), QImage::Format_RGB32);
     if (Band.isNull()) {
         DrawSmoothlyInBands(Painter_, Target, Source, Part);
         return;
