@@ -81,27 +81,41 @@ void TSpeechPacing::Answered(const std::string& Answer)
     NextLineFrom_ = ReadingUntil_;
 }
 
-bool TSpeechPacing::Switched(const std::string& Line, const TSwitch& Switch)
+bool TSpeechPacing::Due(const TSwitch& Switch)
 {
     const std::int64_t At = Now();
-    if (!InRun_) {
+    // A run's first switch is news, as its last is: nothing was said of the
+    // run before it.
+    const bool First = !InRun_;
+    if (First) {
         InRun_ = true;
         LastLineAt_ = At;
     }
     if (Switch.Last)
         InRun_ = false;
-    if (!Switch.ReaderSays.empty()) {
-        ReaderSays(Switch.ReaderSays);
-        return false;
-    }
-    const bool Free = At >= std::max(HeardBy_, NextLineFrom_);
+    // Whether the listener is free is as it was before the screen reader's
+    // own words, which say the switch happened: its line follows them.
+    const bool Free = At >= std::max(HeardBy_, NextLineFrom_) || (First && At >= ReadingUntil_);
     const bool Waited = At - LastLineAt_ >= NewestMilliseconds && At >= ReadingUntil_;
-    if (!Switch.Last && !Free && !Waited)
-        return false;
+    if (!Switch.ReaderSays.empty())
+        ReaderSays(Switch.ReaderSays);
+    return Switch.Last || ((Free || Waited) && !Switch.Awaiting);
+}
+
+void TSpeechPacing::Told(const std::string& Line, const TSwitch& Switch)
+{
+    const std::int64_t At = Now();
     const std::int64_t Before = std::max(HeardBy_, At);
     Hear(Line);
     // The last line leaves no time to themselves: nothing follows it.
     NextLineFrom_ = Switch.Last ? HeardBy_ : HeardBy_ + (HeardBy_ - Before) * (Switch.Reading ? 3 : 1);
     LastLineAt_ = At;
+}
+
+bool TSpeechPacing::Switched(const std::string& Line, const TSwitch& Switch)
+{
+    if (!Due(Switch))
+        return false;
+    Told(Line, Switch);
     return true;
 }

@@ -33,11 +33,15 @@ public:
         bool Last = false;
         // What the screen reader says of its own about the switch, as it
         // reads the focused control when its state changes; empty when it
-        // says nothing.
+        // says nothing. The switch's line then only adds what that reading
+        // leaves out.
         std::string ReaderSays;
         // The focus is in text the listener reads, and between lines they
         // are left three times as long to themselves.
         bool Reading = false;
+        // The window is about to say something of its own (where a move
+        // from the keys comes to rest): no line of the run goes before it.
+        bool Awaiting = false;
     };
 
     explicit TSpeechPacing(int WordsPerMinute = AssumedWordsPerMinute);
@@ -53,11 +57,17 @@ public:
     // Answer: a caret move's new place, the first line of say-all. The
     // listener is busy with that, not free.
     void Answered(const std::string& Answer);
-    // A switch of a run, told in Line: whether to announce Line now. It is,
+    // A switch of a run: whether its line is to be announced now. It is,
     // when the listener can have heard what came before, or it is the run's
-    // last, or the listener has waited NewestMilliseconds; otherwise it is
-    // dropped, for the next switch brings newer news. A switch the screen
-    // reader speaks of itself is not announced again.
+    // first or last, or the listener has waited NewestMilliseconds, and the
+    // window is not about to say something of its own; otherwise it is
+    // dropped, for the next switch brings newer news. What the screen
+    // reader says of the switch itself is counted first, whatever the
+    // answer.
+    bool Due(const TSwitch& Switch);
+    // The window announced Line for the switch Due let through.
+    void Told(const std::string& Line, const TSwitch& Switch);
+    // Due, and Told when it is: whether Line was announced.
     bool Switched(const std::string& Line, const TSwitch& Switch);
 
     // When the listener can have heard all that was said, on the timers'
