@@ -154,7 +154,9 @@ public:
 
     void HookMessage(TControl* Target, TLMessage& Message) override
     {
-        if (!Target || (Message.Msg != LM_KEYDOWN && Message.Msg != LM_MOUSEDOWN && Message.Msg != LM_SETFOCUS))
+        if (!Target
+            || (Message.Msg != LM_KEYDOWN && Message.Msg != LM_MOUSEDOWN && Message.Msg != LM_CLICK
+                && Message.Msg != LM_SETFOCUS))
             return;
         TControl* Top = Target;
         while (Top->Parent())
@@ -174,12 +176,17 @@ public:
             // focus goes to (LM_SETFOCUS).
             Pacing.Interrupted();
             break;
-        case LM_MOUSEDOWN: Pacing.Interrupted(); break;
+        // A button hears of its press only as its click.
+        case LM_MOUSEDOWN:
+        case LM_CLICK: Pacing.Interrupted(); break;
+        // The screen reader stops to read what takes the focus.
         case LM_SETFOCUS:
-            if (dynamic_cast<TMemo*>(Target))
+            if (dynamic_cast<TMemo*>(Target)) {
                 Pacing.Answered(TextLine);
-            else
-                Pacing.ReaderSays(Target->AccessibleName());
+                break;
+            }
+            Pacing.Interrupted();
+            Pacing.ReaderSays(Target->AccessibleName());
             break;
         default: break;
         }

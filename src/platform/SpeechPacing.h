@@ -12,7 +12,7 @@
 // accessibility bus says so, and the screen reader's own rate lives in its
 // private settings. So the pacing assumes a slow voice, and leaves the
 // listener as long again to themselves after each line: a voice down to half
-// the assumed rate still never falls behind, and a fast one hears the
+// the assumed rate still never falls behind, and a fast one is given the
 // newest state no less often than every NewestMilliseconds.
 //
 // Time is the timers' clock (TTimerClock).
@@ -20,9 +20,11 @@ class TSpeechPacing {
 public:
     // Slower than screen reader users commonly set their voice.
     static constexpr int AssumedWordsPerMinute = 100;
-    // During a run the listener hears the newest state at least this often,
-    // unless they are reading what the screen reader answers to their keys.
-    static constexpr std::int64_t NewestMilliseconds = 15000;
+    // During a run the listener is given the newest state at least this
+    // often, even while they read what the screen reader answers to their
+    // keys: it may wait behind a line the screen reader is saying, and is
+    // still heard within 15 s.
+    static constexpr std::int64_t NewestMilliseconds = 12000;
     // How long after the screen reader answered a key the listener is taken
     // to be reading still: long enough to span the pause before their next
     // key.

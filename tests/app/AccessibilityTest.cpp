@@ -233,8 +233,7 @@ TEST_F(ScreenReader, TheFocusedNozzlesSwitchIsNamedOnceByTheScreenReaderAndItsSt
 }
 
 // Say-all and the caret read the text box a line at a time: the run leaves
-// its reader a line no more often than the 15 s within which they hear the
-// newest state.
+// its reader a line only as often as they must hear the newest state.
 TEST_F(ScreenReader, WhileTheTextBoxHasTheFocusTheRunLeavesItsReaderMoreTime)
 {
     TAccessibleEvents Events;
@@ -248,11 +247,11 @@ TEST_F(ScreenReader, WhileTheTextBoxHasTheFocusTheRunLeavesItsReaderMoreTime)
             At.push_back(Clock.Now());
     }
     ASSERT_GE(At.size(), 3u);
-    // Three times as long as a line takes is more than the 15 s within
-    // which the listener hears the newest state.
+    // Three times as long as a line takes is more than the 12 s after which
+    // the newest state is given anyway.
     for (std::size_t I = 1; I < At.size(); ++I) {
-        EXPECT_GE(At[I] - At[I - 1], 15000);
-        EXPECT_LE(At[I] - At[I - 1], 16000);
+        EXPECT_GE(At[I] - At[I - 1], 12000);
+        EXPECT_LE(At[I] - At[I - 1], 13000);
     }
 }
 

@@ -36,9 +36,7 @@ source "$Here/orca_lib.sh"
 
 Cases=(start tab_to_stop mouse_review focused_switch run deactivated drop cancelled_drag overlap tab_round key_move
     run_key_move nozzle_run slow_voice)
-# Today the keys of a keyboard move never reach Orca, and a focused nozzle's
-# switch is spoken twice.
-Pending=(run_key_move nozzle_run)
+Pending=()
 
 # What Orca says, as extended regular expressions over one utterance.
 FrameSpeech='^Jettora  Version 2\.0 frame'
@@ -83,7 +81,8 @@ RestSpeech='Nozzle 2 at x 376, y 120 on the plan'
 MovedRestSpeech='Nozzle 2 at x 379, y 130 on the plan'
 KeyDropSpeech='Nozzle 2 dropped at x 379, y 130 on the plan'
 KeyCancelSpeech='Drag of nozzle 2 cancelled'
-FocusedSwitchSpeech='Nozzle 1 (firing|idle), average [0-9]'
+# Orca reads the focused nozzle as it switches; the window adds its state.
+FocusedSwitchSpeech='^(notification )?(firing|idle), average [0-9]'
 # During a run, a keyboard move's resting place and its cancel each begin
 # to be heard within 2 s of the key that made them, and are heard to the
 # end; the keys reach Orca first. The keys go to the nozzle the plan's stop
@@ -290,7 +289,7 @@ case_run() {
     RunFrom="$OrcaMarkTime"
     click_start
     orca_wait_spoken "$CycleSpeech" "$CycleSeconds"
-    e2e_poll 10 cycles_spoken 2 || orca_missed "Orca spoke no second cycle in 10 s: $(orca_spoken | paste -sd '|')"
+    e2e_poll 14 cycles_spoken 2 || orca_missed "Orca spoke no second cycle in 14 s: $(orca_spoken | paste -sd '|')"
     # Say-all from the top of the text box.
     orca_mark
     xdotool key Tab Tab

@@ -89,9 +89,11 @@ TEST(SpeechPacing, ARunIsHeardAsOftenAsAListenerCanHearIt)
         { "a key the screen reader does not answer frees the listener, as a click does",
             Switches(1000, 10000) + THappenings { { 3500, THappening::Key } }, { 1000, 4000 } },
         { "a focused switch of a busy listener is the screen reader's reading alone, which takes their time",
-            Switches(1000, 10000) + THappenings { { 11000, THappening::FocusedSwitch, "Nozzle 1 image" } } + Switches(12000, 16000),
-            // Heard by 13400; without the reading counted, 12000 would follow.
-            { 1000, 14000 } },
+            Switches(1000, 8000) + THappenings { { 6500, THappening::Answer, "e" }, { 9000, THappening::FocusedSwitch, "Nozzle 1 image" } }
+                + Switches(10000, 12000),
+            // The letter keeps the listener until 9700, the reading until
+            // 11400; without the reading counted, 10000 would follow.
+            { 1000, 12000 } },
         { "a focused switch of a free listener adds its state after the reading, and both take their time",
             Switches(1000, 11000) + THappenings { { 12000, THappening::FocusedSwitch, "Nozzle 1 image" } } + Switches(13000, 30000),
             // The reading is heard by 14400, the state by 18600, and as long
@@ -117,14 +119,14 @@ TEST(SpeechPacing, ARunIsHeardAsOftenAsAListenerCanHearIt)
             // Ten words: heard by 10500, where the key alone would free the
             // listener at once.
             { 1000, 11000 } },
-        { "in a text box the listener has three times as long, but the newest state at least every 15 s",
-            Switches(1000, 32000, THappening::ReadingSwitch), { 1000, 16000, 31000 } },
-        { "the 15 s wait for the newest state does not cut into the reading of keys",
+        { "in a text box the listener has three times as long, but the newest state at least every 12 s",
+            Switches(1000, 32000, THappening::ReadingSwitch), { 1000, 13000, 25000 } },
+        { "the newest state comes every 12 s also while the listener reads the answers to their keys",
             Switches(1000, 24000) + THappenings { { 1500, THappening::Answer, "a" }, { 4500, THappening::Answer, "b" },
                     { 7500, THappening::Answer, "c" }, { 10500, THappening::Answer, "d" }, { 13500, THappening::Answer, "e" },
                     { 16500, THappening::Answer, "f" } },
             // The last letter is heard by 17700 and read on until 19700.
-            { 1000, 20000 } },
+            { 1000, 13000, 20000 } },
     };
     for (const TCase& Case : Cases)
         EXPECT_EQ(Announced(Case.Events), Case.Expected) << Case.Name;
