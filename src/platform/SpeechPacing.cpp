@@ -63,9 +63,18 @@ void TSpeechPacing::ReaderSays(const std::string& Text)
     Hear(Text);
 }
 
+void TSpeechPacing::Cut(std::int64_t At)
+{
+    // A line the screen reader had not begun when it stopped was never
+    // heard: the newest state is owed since the line before.
+    if (At < LastLineBegins_)
+        LastLineAt_ = LineBeforeAt_;
+}
+
 void TSpeechPacing::Interrupted()
 {
     const std::int64_t At = Now();
+    Cut(At);
     HeardBy_ = std::min(HeardBy_, At);
     NextLineFrom_ = std::min(NextLineFrom_, At);
     ReadingUntil_ = std::min(ReadingUntil_, At);
@@ -75,6 +84,7 @@ void TSpeechPacing::Answered(const std::string& Answer)
 {
     // What was queued is cut, and the answer is said in its place; a line
     // given before the listener's next key would be cut again unheard.
+    Cut(Now());
     HeardBy_ = Now();
     Hear(Answer);
     ReadingUntil_ = HeardBy_ + ReadingOnMilliseconds;
@@ -109,7 +119,9 @@ void TSpeechPacing::Told(const std::string& Line, const TSwitch& Switch)
     Hear(Line);
     // The last line leaves no time to themselves: nothing follows it.
     NextLineFrom_ = Switch.Last ? HeardBy_ : HeardBy_ + (HeardBy_ - Before) * (Switch.Reading ? 3 : 1);
+    LineBeforeAt_ = LastLineAt_;
     LastLineAt_ = At;
+    LastLineBegins_ = Before;
 }
 
 bool TSpeechPacing::Switched(const std::string& Line, const TSwitch& Switch)

@@ -84,6 +84,7 @@ public:
 
 private:
     void Hear(const std::string& Text);
+    void Cut(std::int64_t At);
 
     int WordsPerMinute_;
     std::int64_t HeardBy_ = 0;
@@ -92,5 +93,9 @@ private:
     std::int64_t NextLineFrom_ = 0;
     std::int64_t ReadingUntil_ = 0;
     bool InRun_ = false;
+    // When the last line and the one before were given, and when the last
+    // one was to begin to be heard.
     std::int64_t LastLineAt_ = 0;
+    std::int64_t LineBeforeAt_ = 0;
+    std::int64_t LastLineBegins_ = 0;
 };
