@@ -106,7 +106,7 @@ bool TSpeechPacing::Due(const TSwitch& Switch)
     // Whether the listener is free is as it was before the screen reader's
     // own words, which say the switch happened: its line follows them.
     const bool Free = At >= std::max(HeardBy_, NextLineFrom_) || (First && At >= ReadingUntil_);
-    const bool Waited = At - LastLineAt_ >= NewestMilliseconds;
+    const bool Waited = At - LastLineAt_ >= NewestMilliseconds && HeardBy_ - At <= QueuedMilliseconds;
     if (!Switch.ReaderSays.empty())
         ReaderSays(Switch.ReaderSays);
     return Switch.Last || ((Free || Waited) && !Switch.Awaiting);

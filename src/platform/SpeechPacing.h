@@ -25,6 +25,10 @@ public:
     // keys: it may wait behind a line the screen reader is saying, and is
     // still heard within 15 s.
     static constexpr std::int64_t NewestMilliseconds = 12000;
+    // The newest state is given so late only where it would wait no longer
+    // than this behind what the listener is still to hear: given behind a
+    // long announcement, it would be old when heard.
+    static constexpr std::int64_t QueuedMilliseconds = 2000;
     // How long after the screen reader answered a key the listener is taken
     // to be reading still: long enough to span the pause before their next
     // key.

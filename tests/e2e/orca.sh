@@ -226,26 +226,32 @@ switches_since() {
             }'
 }
 
-# check_no_backlog FROM [NEWEST]: every cycle line the voice began since
-# time FROM told of one of the last CycleLagCycles switches when it began,
-# and the listener heard one at least every NEWEST seconds (NewestSeconds
-# unless given), from the first switch since FROM until now. A line tells of
-# the latest switch before it began of the nozzle it names that left the
-# average it names.
+# check_no_backlog FROM [NEWEST [FOCUSED]]: every cycle line the voice began
+# since time FROM told of one of the last CycleLagCycles switches when it
+# began, and the listener heard one at least every NEWEST seconds
+# (NewestSeconds unless given or empty), from the first switch since FROM
+# until now. A line tells of the latest switch before it began of the
+# nozzle it names that left the average it names. With the focus on nozzle
+# FOCUSED, Orca names it as it switches and the window adds its state: a
+# line of that state alone is that nozzle's.
 check_no_backlog() {
-    local From="$1" Newest="${2:-$NewestSeconds}" Verdict
+    local From="$1" Newest="${2:-$NewestSeconds}" Focused="${3:-}" Verdict
     while IFS= read -r Verdict; do
         case "$Verdict" in
             LAG*) e2e_log "${FUNCNAME[1]}: ${Verdict#LAG }" ;;
             *) orca_missed "$Verdict; the voice played: $(orca_pieces_said "$From" | tail -c 1500)" ;;
         esac
-    done < <(awk -F '\t' -v Lag="$CycleLagCycles" -v Newest="$Newest" -v Now="$EPOCHREALTIME" -v Cycle="$CycleSpeech" '
+    done < <(awk -F '\t' -v Lag="$CycleLagCycles" -v Newest="$Newest" -v Now="$EPOCHREALTIME" -v Cycle="$CycleSpeech" \
+        -v Focused="$Focused" '
         FILENAME == ARGV[1] {
             split($0, Switch, " ")
             At[++Switches] = Switch[1]
             Nozzle[Switches] = Switch[2]
             Average[Switches] = Switch[3]
             next
+        }
+        Focused != "" && $3 ~ /^ *(notification )?(firing|idle), average [0-9]/ {
+            $3 = "Nozzle " Focused " " substr($3, match($3, /(firing|idle)/))
         }
         $3 ~ Cycle {
             Said = $3
@@ -629,7 +635,7 @@ case_nozzle_run() {
     FocusMark="$OrcaMark"
     sleep "$NozzleRunSeconds"
     check_focused_spoken_once "$FocusedNozzle" "$FocusMark"
-    check_no_backlog "$RunFrom"
+    check_no_backlog "$RunFrom" "" "$FocusedNozzle"
     stop_run
 }
 

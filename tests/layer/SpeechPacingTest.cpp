@@ -99,13 +99,18 @@ TEST(SpeechPacing, ARunIsHeardAsOftenAsAListenerCanHearIt)
             // The reading is heard by 14400, the state by 18600, and as long
             // again to the listener lasts until 22800.
             { 1000, 12000, 23000 } },
+        { "the newest state is not given behind a long announcement, where it would be old when heard",
+            Switches(1000, 25000) + THappenings { { 11500, THappening::Announcement, "Nozzle 2 at x 379, y 130 on the plan" } },
+            // The resting place is heard by 20500.
+            { 1000, 19000 } },
         { "a line a key cut before it began is owed: the newest state follows what the key made the window say",
-            Switches(1000, 25000) + THappenings { { 11500, THappening::Announcement, "Nozzle 2 at x 379, y 130 on the plan" },
-                { 14500, THappening::Key }, { 14500, THappening::Announcement, "Drag of nozzle 2 cancelled" } },
-            // The newest state at 13000 waits behind the resting place, heard
-            // by 20500, and the key cuts it; the cancel keeps the listener
-            // until 18100, but the state is owed since 1000.
-            { 1000, 13000, 15000 } },
+            Switches(1000, 25000) + THappenings { { 11500, THappening::Announcement, "Drag of nozzle 2 cancelled" },
+                { 14500, THappening::Key }, { 14500, THappening::Announcement, "Nozzle 2 picked up" } },
+            // The newest state at 14000 waits behind the cancel, heard by
+            // 15100, and the key cuts it; the pick-up keeps the listener
+            // until 17500, but the state is owed since 1000 and waits only
+            // the last two seconds of it.
+            { 1000, 14000, 16000 } },
         { "no line goes before what the window is about to say, but the last",
             Switches(1000, 11000) + THappenings { { 12000, THappening::AwaitingSwitch }, { 13000, THappening::AwaitingSwitch } }
                 + Switches(14000, 15000) + THappenings { { 16000, THappening::AwaitingSwitch }, { 26000, THappening::AwaitingSwitch } }
