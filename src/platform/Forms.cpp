@@ -148,9 +148,9 @@ bool InTextBox()
 // click, and answers a key with what it does: the key's name, the control
 // that takes the focus, the text box's line the caret moves to. The watch
 // hears each message of the window first, before a drag may take it.
-class TForm::TKeyWatch : public TMessageHook {
+class TForm::TListenerWatch : public TMessageHook {
 public:
-    explicit TKeyWatch(TForm* Form) : TMessageHook(hsScreenReader), Form_(Form) { }
+    explicit TListenerWatch(TForm* Form) : TMessageHook(hsScreenReader), Form_(Form) { }
 
     void HookMessage(TControl* Target, TLMessage& Message) override
     {
@@ -198,7 +198,7 @@ private:
 
 TForm::TForm(TComponent* AOwner)
     : TScrollingWinControl(AOwner, TWSForms::Current()->CreateForm(this))
-    , KeyWatch_(std::make_unique<TKeyWatch>(this))
+    , ListenerWatch_(std::make_unique<TListenerWatch>(this))
 {
     Font()->SetColor(clWindowText);
 }

@@ -3,7 +3,6 @@
 #include "Controls.h"
 #include "SpeechPacing.h"
 
-#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -111,8 +110,8 @@ public:
     void WindowProc(TLMessage& Message) override;
 
 private:
-    class TKeyWatch;
-    friend class TKeyWatch;
+    class TListenerWatch;
+    friend class TListenerWatch;
 
     TFormHandle* Window() const;
     void Activated();
@@ -131,7 +130,7 @@ private:
     std::unique_ptr<TTimer> RestTimer_;
     std::string AwaitingRest_;
     TSpeechPacing Pacing_;
-    std::unique_ptr<TKeyWatch> KeyWatch_;
+    std::unique_ptr<TListenerWatch> ListenerWatch_;
 };
 
 // The application: it creates the forms, runs the event loop and ends when

@@ -255,6 +255,29 @@ TEST_F(ScreenReader, WhileTheTextBoxHasTheFocusTheRunLeavesItsReaderMoreTime)
     }
 }
 
+// Each caret move in the text box is answered by the screen reader with the
+// letter or the line it comes to: a cycle line given after it would be cut
+// unheard by the next key, so only the newest state every 12 s is.
+TEST_F(ScreenReader, CaretMovesInTheTextBoxKeepTheListenerReading)
+{
+    TAccessibleEvents Events;
+    WidgetOf(Form->Memo1)->setFocus();
+    Form->StartBtnClick(Form->StartBtn);
+    std::vector<std::int64_t> At;
+    for (int Key = 0; Key < 22; ++Key) {
+        QTest::keyClick(WidgetOf(Form->Memo1), Key % 4 == 3 ? Qt::Key_Down : Qt::Key_Right);
+        for (int Step = 0; Step < 12; ++Step) {
+            Clock.Advance(100);
+            QCoreApplication::processEvents();
+            if (!Events.TakeSpoken().empty())
+                At.push_back(Clock.Now());
+        }
+    }
+    ASSERT_EQ(At.size(), 2u) << "in 26 s of caret moves";
+    EXPECT_GE(At[1] - At[0], 12000);
+    EXPECT_LE(At[1] - At[0], 13000);
+}
+
 // A screen reader stops speaking at a key press: the listener is free again.
 TEST_F(ScreenReader, AfterAKeyPressTheRunsNextCycleIsSpokenAtOnce)
 {
