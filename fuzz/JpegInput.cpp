@@ -58,7 +58,8 @@ TFuzzResult DecodeAndDrawJpeg(const std::uint8_t* Data, std::size_t Size)
     QImage Target(32, 24, QImage::Format_RGB32);
     Target.fill(Paper);
     {
-        TPainter Painter(&Target);
+        QPainter OnTarget(&Target);
+        TQtPainter Painter(OnTarget);
         TCanvas Canvas;
         Canvas.Bind(&Painter, { 2, 3 }, Bounds(1, 1, 30, 22));
         Canvas.StretchDraw(Bounds(0, 0, 28, 20), &Picture);

@@ -1,8 +1,6 @@
 #include "Colors.h"
 
-#include <QColor>
-#include <QGuiApplication>
-#include <QPalette>
+#include "WSGraphics.h"
 
 namespace {
 
@@ -32,16 +30,9 @@ TColor ColorPairedWith(TColor Color, TColor Other)
 std::uint32_t ColorToRGB(TColor Color)
 {
     if (IsSystemColor(Color)) {
-        QPalette Palette = QGuiApplication::palette();
-        QColor C;
-        switch (Color) {
-        case clBtnFace: C = Palette.color(QPalette::Button); break;
-        case clWindowText: C = Palette.color(QPalette::WindowText); break;
-        case clWindow: C = Palette.color(QPalette::Base); break;
-        default: C = Qt::black; break;
-        }
-        return static_cast<std::uint32_t>(C.red()) << 16 | static_cast<std::uint32_t>(C.green()) << 8
-            | static_cast<std::uint32_t>(C.blue());
+        // With no window system to ask, the scheme the layouts are drawn in.
+        TWSGraphics* WS = TWSGraphics::Current();
+        return WS ? WS->SystemColor(Color) : ColorToRGB(LightSchemeColor(Color));
     }
     return (Color & 0xFF) << 16 | (Color & 0xFF00) | (Color >> 16 & 0xFF);
 }

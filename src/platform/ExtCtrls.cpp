@@ -1,12 +1,8 @@
 #include "ExtCtrls.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QTimer>
-#include <algorithm>
+#include "WSExtCtrls.h"
+
 #include <chrono>
-#include <map>
-#include <vector>
 
 TShape::TShape(TComponent* AOwner)
     : TGraphicControl(AOwner)
@@ -64,64 +60,19 @@ void TImage::Paint()
 
 namespace {
 
-class TQtTimerClock : public TTimerClock {
+// With no window system to run them, timers wait for ever.
+class TStoppedClock : public TTimerClock {
 public:
-    void Arm(TTimer* Timer, int Interval) override
-    {
-        auto& Slot = Timers_[Timer];
-        if (!Slot) {
-            // The application owns them, so that one still left for a loop
-            // that never runs again goes with it.
-            Slot = new QTimer(QCoreApplication::instance());
-            Slot->setTimerType(Qt::PreciseTimer);
-            QObject::connect(Slot, &QTimer::timeout, [this, Timer, Self = Slot.data()] {
-                Firing_.push_back(Self);
-                Timer->Elapsed();
-                Firing_.pop_back();
-            });
-        }
-        Slot->start(Interval);
-    }
-
-    void Disarm(TTimer* Timer) override
-    {
-        if (auto It = Timers_.find(Timer); It != Timers_.end() && It->second)
-            It->second->stop();
-    }
-
-    void TimerDestroyed(TTimer* Timer) override
-    {
-        auto It = Timers_.find(Timer);
-        if (It == Timers_.end())
-            return;
-        QTimer* Gone = It->second;
-        Timers_.erase(It);
-        if (!Gone)
-            return;
-        // A timer can be freed from another timer's handler while its own
-        // timeout is due in the same pass of the event loop: stopped and cut
-        // loose here, the Qt timer can no longer reach it. One whose own
-        // timeout is running is deleted once the loop is back; any other
-        // goes now, as the loop may never run again (the last ones go in
-        // the application's destructor, after its loop has returned).
-        Gone->stop();
-        Gone->disconnect();
-        if (std::find(Firing_.begin(), Firing_.end(), Gone) != Firing_.end())
-            Gone->deleteLater();
-        else
-            delete Gone;
-    }
-
-private:
-    std::map<TTimer*, QPointer<QTimer>> Timers_;
-    // The Qt timers whose timeouts are running, innermost last.
-    std::vector<QTimer*> Firing_;
+    void Arm(TTimer*, int) override { }
+    void Disarm(TTimer*) override { }
 };
 
-TQtTimerClock& RealClock()
+TTimerClock& SystemClock()
 {
-    static TQtTimerClock Clock;
-    return Clock;
+    if (TWSTimerClock* Clock = TWSTimerClock::Current())
+        return *Clock;
+    static TStoppedClock Stopped;
+    return Stopped;
 }
 
 TTimerClock* CurrentClock = nullptr;
@@ -130,7 +81,7 @@ TTimerClock* CurrentClock = nullptr;
 
 TTimerClock& TTimerClock::Current()
 {
-    return CurrentClock ? *CurrentClock : RealClock();
+    return CurrentClock ? *CurrentClock : SystemClock();
 }
 
 std::int64_t TTimerClock::Now() const
@@ -154,7 +105,10 @@ TTimer::~TTimer()
 {
     if (ArmedOn_)
         ArmedOn_->TimerDestroyed(this);
-    RealClock().TimerDestroyed(this);
+    // The system clock may still keep what it made for this timer while a
+    // test's clock ran it.
+    if (TWSTimerClock* System = TWSTimerClock::Current(); System && System != ArmedOn_)
+        System->TimerDestroyed(this);
 }
 
 void TTimer::SetEnabled(bool Value)

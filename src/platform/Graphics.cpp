@@ -1,88 +1,6 @@
 #include "Graphics.h"
 
-#include "Painter.h"
-#include "QtConvert.h"
-
-#include <QFont>
-#include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
-
-#include <algorithm>
-#include <limits>
-
-namespace {
-
-// The stored layouts name the fonts of the desktop they were made on. Windows
-// has them, or their successor; elsewhere, and under Wine with no Windows
-// fonts of its own, the sans serif every Debian desktop has stands in.
-QStringList FamiliesFor(const std::string& Name)
-{
-    const QString Sans = QStringLiteral("DejaVu Sans");
-    if (Name == "MS Sans Serif") {
-#ifdef Q_OS_WIN
-        return { QString::fromStdString(Name), QStringLiteral("Microsoft Sans Serif"), Sans };
-#else
-        return { Sans };
-#endif
-    }
-    if (Name == "Tahoma" || Name == "Arial") {
-#ifdef Q_OS_WIN
-        return { QString::fromStdString(Name), Sans };
-#else
-        return { Sans };
-#endif
-    }
-    return { QString::fromStdString(Name) };
-}
-
-// Device pixels to a pixel of the layout: more than one on a high-density
-// screen.
-qreal DeviceScale(const QPainter& Painter)
-{
-    return Painter.deviceTransform().m11();
-}
-
-// An ellipse or rectangle on a high-density screen. The aliased outline that
-// covers a shape's pixels exactly at scale one is shrunk by a pixel of the
-// layout, which is several device pixels here; so the outline and the fill
-// are drawn as filled areas of the shape's exact extent instead, each covering
-// the device pixels whose centres lie inside it. The fill goes on top of the
-// outline's area, so no gap opens between them.
-void DrawScaledShape(QPainter& Painter, const TPen& Pen, const TBrush& Brush, const TRect& Box, bool Round)
-{
-    auto Area = [Round](const QRectF& R) {
-        QPainterPath Path;
-        if (R.width() > 0 && R.height() > 0)
-            Round ? Path.addEllipse(R) : Path.addRect(R);
-        return Path;
-    };
-    bool Filled = Brush.Style() != bsClear;
-    Painter.setPen(Qt::NoPen);
-    if (Pen.Style() == psClear) {
-        // Without a pen the fill ends a pixel short at the right and bottom, as at scale one.
-        if (Filled)
-            Painter.fillPath(Area(QRectF(Box.Left, Box.Top, Box.Width() - 1, Box.Height() - 1)), ToQColor(Brush.Color()));
-        return;
-    }
-    // A pen p pixels wide covers p whole pixels across each edge, p / 2 of
-    // them before the first pixel of the box, as at scale one.
-    int Width = std::max(1, Pen.Width());
-    QRectF OuterBox(Box.Left - Width / 2, Box.Top - Width / 2, Box.Width() + Width - 1, Box.Height() + Width - 1);
-    QPainterPath Outer = Area(OuterBox);
-    QPainterPath Inner = Area(OuterBox.adjusted(Width, Width, -Width, -Width));
-    if (Filled) {
-        Painter.fillPath(Outer, ToQColor(Pen.Color()));
-        Painter.fillPath(Inner, ToQColor(Brush.Color()));
-    } else {
-        Outer.addPath(Inner);
-        Outer.setFillRule(Qt::OddEvenFill);
-        Painter.fillPath(Outer, ToQColor(Pen.Color()));
-    }
-}
-
-} // namespace
+#include "WSGraphics.h"
 
 void TFont::SetName(const std::string& Value)
 {
@@ -113,23 +31,6 @@ void TFont::Assign(const TFont& Source)
     Style_ = Source.Style_;
     Color_ = Source.Color_;
     Changed();
-}
-
-QFont ToQFont(const TFont& Font)
-{
-    const QStringList Families = FamiliesFor(Font.Name());
-    QFont F(Families.front());
-    if (Families.size() > 1)
-        F.setFamilies(Families);
-    // Negating the lowest int, or scaling a large one, overflows an int.
-    std::int64_t Height = Font.Height();
-    std::int64_t Pixels = Height < 0 ? -Height : Height * 11 / 13;
-    F.setPixelSize(static_cast<int>(std::clamp<std::int64_t>(Pixels, 1, std::numeric_limits<int>::max())));
-    F.setBold(Font.Style() & fsBold);
-    F.setItalic(Font.Style() & fsItalic);
-    F.setUnderline(Font.Style() & fsUnderline);
-    F.setStrikeOut(Font.Style() & fsStrikeOut);
-    return F;
 }
 
 void TPen::SetColor(TColor Value)
@@ -176,6 +77,15 @@ void TBrush::Assign(const TBrush& Source)
     Changed();
 }
 
+TRasterImage::TRasterImage(int Width, int Height, std::vector<std::uint32_t> Pixels)
+{
+    if (Width <= 0 || Height <= 0 || Pixels.size() != static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height))
+        return;
+    Width_ = Width;
+    Height_ = Height;
+    Pixels_ = std::move(Pixels);
+}
+
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
 
@@ -185,19 +95,16 @@ class TCanvas::TPaintScope {
 public:
     explicit TPaintScope(TCanvas& Canvas) : Painter_(*Canvas.Painter_)
     {
-        Painter_.save();
-        Painter_.resetTransform();
-        if (Canvas.Clip_.IsEmpty())
-            Painter_.setClipping(false);
-        else
-            Painter_.setClipRect(ToQRect(Canvas.Clip_));
-        Painter_.translate(Canvas.Origin_.X, Canvas.Origin_.Y);
-        Painter_.setRenderHint(QPainter::Antialiasing, false);
+        Painter_.Save();
+        Painter_.SetClip(Canvas.Clip_);
+        Painter_.SetOrigin(Canvas.Origin_);
     }
-    ~TPaintScope() { Painter_.restore(); }
+    ~TPaintScope() { Painter_.Restore(); }
+    TPaintScope(const TPaintScope&) = delete;
+    TPaintScope& operator=(const TPaintScope&) = delete;
 
 private:
-    QPainter& Painter_;
+    TPainter& Painter_;
 };
 
 void TCanvas::Bind(TPainter* Painter, TPoint Origin, const TRect& Clip)
@@ -212,30 +119,12 @@ void TCanvas::Unbind()
     Painter_ = nullptr;
 }
 
-void TCanvas::ApplyPenAndBrush()
-{
-    if (Pen_.Style() == psClear)
-        Painter_->setPen(Qt::NoPen);
-    else
-        Painter_->setPen(QPen(ToQColor(Pen_.Color()), Pen_.Width() <= 1 ? 0 : Pen_.Width()));
-    if (Brush_.Style() == bsClear)
-        Painter_->setBrush(Qt::NoBrush);
-    else
-        Painter_->setBrush(ToQColor(Brush_.Color()));
-}
-
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
 {
     if (!Painter_)
         return;
     TPaintScope Scope(*this);
-    if (DeviceScale(*Painter_) != 1) {
-        DrawScaledShape(*Painter_, Pen_, Brush_, TRect { X1, Y1, X2, Y2 }, true);
-        return;
-    }
-    ApplyPenAndBrush();
-    // An aliased ellipse of width w - 1 with a cosmetic pen covers w pixels.
-    Painter_->drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
+    Painter_->Ellipse(TRect { X1, Y1, X2, Y2 }, Pen_, Brush_);
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
@@ -243,12 +132,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
     if (!Painter_)
         return;
     TPaintScope Scope(*this);
-    if (DeviceScale(*Painter_) != 1) {
-        DrawScaledShape(*Painter_, Pen_, Brush_, TRect { X1, Y1, X2, Y2 }, false);
-        return;
-    }
-    ApplyPenAndBrush();
-    Painter_->drawRect(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
+    Painter_->Rectangle(TRect { X1, Y1, X2, Y2 }, Pen_, Brush_);
 }
 
 void TCanvas::FillRect(const TRect& Rect)
@@ -256,7 +140,7 @@ void TCanvas::FillRect(const TRect& Rect)
     if (!Painter_ || Brush_.Style() == bsClear)
         return;
     TPaintScope Scope(*this);
-    Painter_->fillRect(ToQRect(Rect), ToQColor(Brush_.Color()));
+    Painter_->FillRect(Rect, Brush_.Color());
 }
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text)
@@ -264,28 +148,19 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
     if (!Painter_)
         return;
     TPaintScope Scope(*this);
-    QFont F = ToQFont(Font_);
-    QString S = QString::fromStdString(Text);
-    QFontMetrics Metrics(F);
     TColor TextColor = Font_.Color();
     if (Brush_.Style() != bsClear) {
-        Painter_->fillRect(QRect(X, Y, Metrics.horizontalAdvance(S), Metrics.height()),
-            ToQColor(ColorPairedWith(Brush_.Color(), TextColor)));
+        const TSize Extent = TextExtent(Text);
+        Painter_->FillRect(Bounds(X, Y, Extent.cx, Extent.cy), ColorPairedWith(Brush_.Color(), TextColor));
         TextColor = ColorPairedWith(TextColor, Brush_.Color());
     }
-    Painter_->setFont(F);
-    Painter_->setPen(ToQColor(TextColor));
-    Painter_->drawText(X, Y + Metrics.ascent(), S);
+    Painter_->TextOut(X, Y, Text, Font_, TextColor);
 }
 
-int TCanvas::TextWidth(const std::string& Text) const
+TSize TCanvas::TextExtent(const std::string& Text) const
 {
-    return QFontMetrics(ToQFont(Font_)).horizontalAdvance(QString::fromStdString(Text));
-}
-
-int TCanvas::TextHeight(const std::string&) const
-{
-    return QFontMetrics(ToQFont(Font_)).height();
+    TWSGraphics* WS = TWSGraphics::Current();
+    return WS ? WS->TextExtent(Font_, Text) : TSize {};
 }
 
 void TCanvas::StretchDraw(const TRect& Rect, TGraphic* Graphic)
@@ -296,9 +171,8 @@ void TCanvas::StretchDraw(const TRect& Rect, TGraphic* Graphic)
 
 void TCanvas::DrawImage(const TRect& Rect, const TRasterImage& Image)
 {
-    if (!Painter_ || Image.isNull())
+    if (!Painter_ || Image.Empty())
         return;
     TPaintScope Scope(*this);
-    Painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    Painter_->drawImage(ToQRect(Rect), Image);
+    Painter_->DrawImage(Rect, Image);
 }

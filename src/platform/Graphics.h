@@ -3,12 +3,51 @@
 #include "Classes.h"
 #include "Colors.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
-// The platform's painter, and a picture decoded for it to draw (qt/Painter.h).
+// What a canvas draws through while it is bound (WSGraphics.h).
 class TPainter;
-class TRasterImage;
+
+struct TSize {
+    int cx = 0;
+    int cy = 0;
+    friend bool operator==(const TSize&, const TSize&) = default;
+};
+
+// A picture as pixels: Height rows of Width, top to bottom, each pixel
+// 0xFFRRGGBB. Its pixels are fixed when it is made, so what a painter
+// prepares from it to draw it faster stays good for as long as it lives.
+class TRasterImage {
+public:
+    // Kept for the painter that made it, and dropped with the picture.
+    class TDrawCache {
+    public:
+        virtual ~TDrawCache() = default;
+    };
+
+    TRasterImage() = default;
+    // Pixels holds Width * Height of them, or the picture is empty.
+    TRasterImage(int Width, int Height, std::vector<std::uint32_t> Pixels);
+    TRasterImage(TRasterImage&&) = default;
+    TRasterImage& operator=(TRasterImage&&) = default;
+
+    int Width() const { return Width_; }
+    int Height() const { return Height_; }
+    bool Empty() const { return Pixels_.empty(); }
+    const std::uint32_t* Pixels() const { return Pixels_.data(); }
+
+    TDrawCache* DrawCache() const { return Cache_.get(); }
+    void SetDrawCache(std::unique_ptr<TDrawCache> Cache) const { Cache_ = std::move(Cache); }
+
+private:
+    int Width_ = 0;
+    int Height_ = 0;
+    std::vector<std::uint32_t> Pixels_;
+    mutable std::unique_ptr<TDrawCache> Cache_;
+};
 
 enum TFontStyle : unsigned {
     fsBold = 1,
@@ -85,6 +124,7 @@ class TGraphic;
 
 // Drawing surface. It draws only while bound to a painter, which the layer
 // does during paint processing; outside that its drawing calls do nothing.
+// Its text is measured by the widgetset, bound or not.
 class TCanvas : public TObject {
 public:
     TCanvas();
@@ -100,9 +140,11 @@ public:
     void FillRect(const TRect& Rect);
     // Draws over an opaque box in the brush colour unless the brush is clear.
     void TextOut(int X, int Y, const std::string& Text);
-    int TextWidth(const std::string& Text) const;
-    int TextHeight(const std::string& Text) const;
+    TSize TextExtent(const std::string& Text) const;
+    int TextWidth(const std::string& Text) const { return TextExtent(Text).cx; }
+    int TextHeight(const std::string& Text) const { return TextExtent(Text).cy; }
     void StretchDraw(const TRect& Rect, TGraphic* Graphic);
+    // Stretched smoothly to fill Rect.
     void DrawImage(const TRect& Rect, const TRasterImage& Image);
 
     bool IsBound() const { return Painter_ != nullptr; }
@@ -113,7 +155,6 @@ public:
 
 private:
     class TPaintScope;
-    void ApplyPenAndBrush();
 
     TFont Font_;
     TPen Pen_;

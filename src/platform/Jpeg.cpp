@@ -1,13 +1,12 @@
 #include "Jpeg.h"
 
-#include "Painter.h"
-
-#include <QImage>
-#include <QtGlobal>
+#include "SysUtils.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 // jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
@@ -74,12 +73,31 @@ struct THeader {
     bool Progressive = false;
 };
 
+// The decoded picture as libjpeg hands it over: a row of RGB bytes at a
+// time, packed into the raster's pixels.
+struct TPixels {
+    std::vector<std::uint32_t> Pixels;
+    std::vector<unsigned char> Row;
+};
+
+bool Allocate(TPixels& Out, unsigned Width, unsigned Height)
+{
+    try {
+        Out.Pixels.resize(static_cast<std::size_t>(Width) * Height);
+        Out.Row.resize(static_cast<std::size_t>(Width) * 3);
+        return true;
+    } catch (const std::bad_alloc&) {
+        Out = {};
+        return false;
+    }
+}
+
 // Everything that can reach Fail runs in here. A longjmp skips destructors,
 // so no object with one may live in this frame: the decompressor, the error
-// manager and the image all belong to the caller, and the image is assigned
-// only between libjpeg calls. Out null reads the header alone.
+// manager and the pixels all belong to the caller, and the pixels are
+// allocated only between libjpeg calls. Out null reads the header alone.
 bool RunLibjpeg(jpeg_decompress_struct& Info, TErrorManager& Errors, const unsigned char* Data,
-    unsigned long Size, THeader& Header, QImage* Out)
+    unsigned long Size, THeader& Header, TPixels* Out)
 {
     Info.err = jpeg_std_error(&Errors.Public);
     Errors.Public.error_exit = ErrorExit;
@@ -115,16 +133,18 @@ bool RunLibjpeg(jpeg_decompress_struct& Info, TErrorManager& Errors, const unsig
         jpeg_destroy_decompress(&Info);
         return false;
     }
-    *Out = QImage(static_cast<int>(Info.output_width), static_cast<int>(Info.output_height), QImage::Format_RGB888);
-    if (Out->isNull()) {
+    if (!Allocate(*Out, Info.output_width, Info.output_height)) {
         std::snprintf(Errors.Message, sizeof Errors.Message, "no memory for %ux%u pixels", Info.output_width,
             Info.output_height);
         jpeg_destroy_decompress(&Info);
         return false;
     }
     while (Info.output_scanline < Info.output_height) {
-        JSAMPROW Row = Out->scanLine(static_cast<int>(Info.output_scanline));
+        std::uint32_t* Pixel = Out->Pixels.data() + static_cast<std::size_t>(Info.output_scanline) * Info.output_width;
+        JSAMPROW Row = Out->Row.data();
         jpeg_read_scanlines(&Info, &Row, 1);
+        for (const unsigned char* Rgb = Row; Rgb != Row + Out->Row.size(); Rgb += 3)
+            *Pixel++ = 0xFF000000u | std::uint32_t { Rgb[0] } << 16 | std::uint32_t { Rgb[1] } << 8 | Rgb[2];
     }
     jpeg_finish_decompress(&Info);
     jpeg_destroy_decompress(&Info);
@@ -137,7 +157,7 @@ struct TRun {
     std::string Message;
 };
 
-TRun Run(const std::vector<unsigned char>& Bytes, QImage* Out)
+TRun Run(const std::vector<unsigned char>& Bytes, TPixels* Out)
 {
     TRun Result;
     jpeg_decompress_struct Info;
@@ -181,11 +201,10 @@ void TJPEGImage::Decode()
         if (Bytes_.empty()) {
             Error_ = "JPEG picture cannot be decoded: there are no bytes";
         } else {
-            QImage Image;
+            TPixels Image;
             TRun Result = Run(Bytes_, &Image);
             if (Result.Ok)
-                // Once into the painter's own format, so a paint only scales.
-                Bitmap_ = std::make_unique<TRasterImage>(Image.convertToFormat(QImage::Format_RGB32));
+                Bitmap_ = std::make_unique<TRasterImage>(Result.Header.Width, Result.Header.Height, std::move(Image.Pixels));
             else
                 Error_ = "JPEG picture cannot be decoded: " + Result.Message;
         }
@@ -202,7 +221,7 @@ void TJPEGImage::Draw(TCanvas& Canvas, const TRect& Rect)
         } catch (const EJPEGError& Error) {
             // A picture that cannot be read shows nothing; the reason goes to
             // the log once, and Error() keeps it.
-            qWarning("%s", Error.what());
+            LogWarning(Error.what());
         }
     }
     if (Bitmap_)

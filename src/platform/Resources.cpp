@@ -1,17 +1,15 @@
 #include "Resources.h"
 
-#include <QFile>
+#include "WSResources.h"
+
 #include <stdexcept>
 
 std::optional<std::vector<unsigned char>> ResourceBytes(const std::string& Name)
 {
     if (Name.empty() || Name.find('/') != std::string::npos)
         return std::nullopt;
-    QFile File(QStringLiteral(":/resources/") + QString::fromStdString(Name));
-    if (!File.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray Data = File.readAll();
-    return std::vector<unsigned char>(Data.begin(), Data.end());
+    TWSResources* Store = TWSResources::Current();
+    return Store ? Store->Bytes(Name) : std::nullopt;
 }
 
 std::string ResourceText(const std::string& Name)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -92,6 +93,16 @@ std::string Scale(double Value)
     return Text;
 }
 
+// The scale variables the user set, as the lines name them.
+std::string ScaleSettings(std::initializer_list<const char*> Names)
+{
+    std::string Settings;
+    for (const char* Name : Names)
+        if (const char* Value = std::getenv(Name); Value && *Value)
+            Settings += (Settings.empty() ? "" : " and ") + std::string(Name) + "=" + Value;
+    return Settings;
+}
+
 } // namespace
 
 void TStartupChecks::RequireDisplay(int Argc, const char* const* Argv)
@@ -104,7 +115,7 @@ void TStartupChecks::RequireDisplay(int Argc, const char* const* Argv)
     }
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM"))
         TStartupFailure::Fail(
-            std::string("jettora: cannot open a display; ") + TStartupFailure::NeedsASession + " (DISPLAY is not set)");
+            TStartupFailure::Line(std::string("cannot open a display; ") + TStartupFailure::NeedsASession + " (DISPLAY is not set)"));
 }
 
 void TStartupChecks::RequireScaleFactors()
@@ -120,12 +131,65 @@ void TStartupChecks::RequireScaleFactors()
 
 void TStartupChecks::RequireScreenScale(const std::string& Screen, double Factor)
 {
-    std::string Settings;
-    for (const char* Name : { "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS" })
-        if (const char* Value = std::getenv(Name); Value && *Value)
-            Settings += (Settings.empty() ? "" : " and ") + std::string(Name) + "=" + Value;
-    if (std::string Line = ScreenScaleFault(Screen, Factor, Settings); !Line.empty())
+    if (std::string Line = ScreenScaleFault(Screen, Factor, ScaleSettings({ "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS" }));
+        !Line.empty())
         TStartupFailure::Fail(Line);
+}
+
+void TStartupChecks::RequireScreenRoom(const std::string& Screen, int Width, int Height, double LogicalDpi)
+{
+    const std::string Settings = ScaleSettings({ "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI" });
+    if (std::string Line = ScreenRoomFault(Screen, Width, Height, LogicalDpi, Settings); !Line.empty())
+        TStartupFailure::Fail(Line);
+}
+
+// The layout is 982x652 at 96 dpi, its text 8 points. A screen of 640x480,
+// or of 1920x1080 at a scale of 2, shows it with scroll bars; one of a few
+// dozen logical pixels, or a density at which a letter is taller than the
+// screen, shows nothing the user can use, and the window falls off it.
+std::string TStartupChecks::ScreenRoomFault(
+    const std::string& Screen, int Width, int Height, double LogicalDpi, const std::string& Settings)
+{
+    constexpr int LayoutWidth = 982;
+    constexpr int LayoutHeight = 652;
+    constexpr int Shrink = 8;
+    constexpr double TextPoints = 8;
+    const std::string By = Settings.empty() ? std::string() : " by " + Settings;
+    const std::string Size = std::to_string(Width) + "x" + std::to_string(Height);
+    if (Width * Shrink < LayoutWidth || Height * Shrink < LayoutHeight)
+        return TStartupFailure::Line("cannot lay out the window" + By + ": the screen \"" + Screen + "\" is " + Size
+            + " logical pixels, less than an eighth of the window's " + std::to_string(LayoutWidth) + "x"
+            + std::to_string(LayoutHeight));
+    const double TextPixels = TextPoints * LogicalDpi / 72;
+    if (!std::isfinite(TextPixels) || TextPixels > Height)
+        return TStartupFailure::Line("cannot lay out the window" + By + ": at " + Scale(LogicalDpi)
+            + " dpi its text is taller than the screen \"" + Screen + "\" (" + Size + " logical pixels)");
+    return {};
+}
+
+// Measured with a clean descriptor table: on sway the window came with 13
+// free (ulimit -n 16) and not with 12, where GLib aborts or Qt's Wayland
+// plugin cannot load its shell integration; on X11 it came with 7 free
+// (ulimit -n 10), and with 6 Qt could not read its fonts' configuration.
+int TStartupChecks::DescriptorsNeeded(bool Wayland)
+{
+    return Wayland ? 13 : 7;
+}
+
+std::string TStartupChecks::DescriptorFault(int Free, bool Wayland)
+{
+    const int Needed = DescriptorsNeeded(Wayland);
+    if (Free < 0 || Free >= Needed)
+        return {};
+    return TStartupFailure::Line("too few file descriptors: " + std::to_string(Free) + " free, and Qt needs "
+        + std::to_string(Needed) + " to open a window on " + (Wayland ? "Wayland" : "X11")
+        + "; raise the limit (ulimit -n)");
+}
+
+std::string TStartupChecks::OutOfDescriptorsLine(const std::string& What)
+{
+    return TStartupFailure::Line(
+        "ran out of file descriptors on " + What + " (Too many open files); raise the limit (ulimit -n)");
 }
 
 // An empty variable is one the user has cleared.
@@ -135,7 +199,7 @@ std::string TStartupChecks::ScaleFactorFault(const std::string& Name, const std:
                                                           : Trimmed(Value).empty() || UsableScale(Value);
     if (Usable)
         return {};
-    return "jettora: cannot scale the window by " + Name + "=" + Value + ": " + Bounds;
+    return TStartupFailure::Line("cannot scale the window by " + Name + "=" + Value + ": " + Bounds);
 }
 
 // Qt multiplies the factor for all screens by each screen's own; the window
@@ -152,16 +216,16 @@ std::string TStartupChecks::ScaleProductFault(const char* ScaleFactor, const cha
     });
     if (InReach)
         return {};
-    return std::string("jettora: cannot scale the window by QT_SCALE_FACTOR=") + ScaleFactor
+    return TStartupFailure::Line(std::string("cannot scale the window by QT_SCALE_FACTOR=") + ScaleFactor
         + " and QT_SCREEN_SCALE_FACTORS=" + ScreenScaleFactors + ": together they scale it by " + Scale(Product)
-        + ", and " + Bounds;
+        + ", and " + Bounds);
 }
 
 std::string TStartupChecks::ScreenScaleFault(const std::string& Screen, double Value, const std::string& Settings)
 {
     if (std::isfinite(Value) && InRange(Value))
         return {};
-    return "jettora: cannot scale the window" + (Settings.empty() ? std::string() : " by " + Settings)
+    return TStartupFailure::Line("cannot scale the window" + (Settings.empty() ? std::string() : " by " + Settings)
         + ": with the density of the screen " + Screen + " Qt would scale it by " + Scale(Value) + ", and "
-        + Bounds;
+        + Bounds);
 }

@@ -19,6 +19,22 @@ public:
     // the screen's density with it.
     static void RequireScreenScale(const std::string& Screen, double Factor);
 
+    // The screen, as large as Qt lays the window out on it (in logical
+    // pixels, at LogicalDpi), holds the window's layout: at least an eighth
+    // of it each way, and the smallest of its text no taller than the screen.
+    static void RequireScreenRoom(const std::string& Screen, int Width, int Height, double LogicalDpi);
+    static std::string ScreenRoomFault(
+        const std::string& Screen, int Width, int Height, double LogicalDpi, const std::string& Settings);
+
+    // The line for too few free file descriptors for Qt to reach the first
+    // window, on Wayland or X11; empty where Free is enough, or -1 (no
+    // limit).
+    static std::string DescriptorFault(int Free, bool Wayland);
+    static int DescriptorsNeeded(bool Wayland);
+    // The line for a display connection that broke since the process had no
+    // descriptor left; What names the connection.
+    static std::string OutOfDescriptorsLine(const std::string& What);
+
     // The line for a scale variable Name set to Value; empty when Qt can
     // scale by it.
     static std::string ScaleFactorFault(const std::string& Name, const std::string& Value);

@@ -1,8 +1,13 @@
 #include "StartupDeadline.h"
 
+#include "DisplaySilence.h"
+#include "StartupFailure.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -26,8 +31,13 @@ TStartupDeadline::TStartupDeadline(TMilliseconds Allowed, TExpired Expired)
     , Expired_(std::move(Expired))
     , Outer_(std::exchange(Running, this))
 {
-    if (Allowed_ > TMilliseconds::zero())
+    if (Allowed_ == TMilliseconds::zero())
+        return;
+    try {
         Watch_ = std::thread(&TStartupDeadline::Watch, this);
+    } catch (const std::system_error& Error) {
+        Expired_(NoThreadLine(Error.code().message()));
+    }
 }
 
 TStartupDeadline::~TStartupDeadline()
@@ -47,6 +57,27 @@ void TStartupDeadline::SetWaitingOn(const std::string& What)
 {
     std::lock_guard Lock(Mutex_);
     WaitingOn_ = What;
+}
+
+void TStartupDeadline::SetProbe(std::unique_ptr<TProbe> Probe)
+{
+    {
+        std::lock_guard Lock(Mutex_);
+        if (Done_)
+            return;
+        Probe_ = std::move(Probe);
+        ProbeChanged_ = true;
+    }
+    Changed_.notify_all();
+}
+
+void TStartupDeadline::WindowMade()
+{
+    {
+        std::lock_guard Lock(Mutex_);
+        WindowMade_ = true;
+    }
+    Changed_.notify_all();
 }
 
 void TStartupDeadline::Met()
@@ -70,10 +101,10 @@ std::string TStartupDeadline::ExpiredLine(const std::string& What, TMilliseconds
 {
     char Seconds[32];
     std::snprintf(Seconds, sizeof Seconds, "%g", Allowed.count() / 1000.0);
-    const std::string After = std::string("no window after ") + Seconds + " s";
     if (What.empty())
-        return "jettora: start-up gave up: " + After;
-    return "jettora: " + What + " does not answer: " + After + "; Jettora needs a graphical session";
+        return TStartupFailure::Line(std::string("no window was shown after ") + Seconds + " s");
+    return TStartupFailure::Line(
+        What + " does not answer: no window after " + Seconds + " s; " + TStartupFailure::NeedsASession);
 }
 
 std::string TStartupDeadline::ExpiredLine() const
@@ -82,12 +113,62 @@ std::string TStartupDeadline::ExpiredLine() const
     return ExpiredLine(WaitingOn_, Allowed_);
 }
 
+std::string TStartupDeadline::NoThreadLine(const std::string& Reason)
+{
+    return TStartupFailure::Line("cannot start: no thread can be made (" + Reason
+        + "); too few processes (ulimit -u) or too little address space (ulimit -v)");
+}
+
+// The watch looks every slice: at the answer to its request, and whether it
+// is time to ask again. The probe's connection is closed as the watch ends.
 void TStartupDeadline::Watch()
 {
+    using TClock = TDisplaySilence::TClock;
+    // A deadline shorter than the watch's pace is looked at and asked
+    // within it.
+    const auto Step = std::min<TMilliseconds>(TDisplaySilence::Slice, std::max(Allowed_ / 4, TMilliseconds(1)));
+    const auto Every = std::min<TMilliseconds>(AskEvery, std::max(Allowed_ / 4, TMilliseconds(1)));
     std::unique_lock Lock(Mutex_);
-    if (Changed_.wait_until(Lock, End_, [this] { return Done_; }))
-        return;
-    const std::string Line = ExpiredLine(WaitingOn_, Allowed_);
-    Lock.unlock();
-    Expired_(Line);
+    TDisplaySilence Silence(TClock::now());
+    TClock::time_point Asked {};
+    bool Waiting = false;
+    // Where the request stands: an answer moves the silence's start on.
+    auto Look = [&](TClock::time_point Now) {
+        if (!Probe_ || !Waiting)
+            return;
+        switch (Probe_->Poll()) {
+        case TProbe::psAnswered: Silence.Answered(Now); [[fallthrough]];
+        case TProbe::psGone: Waiting = false; break;
+        case TProbe::psWaiting: break;
+        }
+    };
+    while (!Done_) {
+        const auto Now = TClock::now();
+        Silence.Looked(Now);
+        if (std::exchange(ProbeChanged_, false)) {
+            Waiting = false;
+            Asked = {};
+        }
+        Look(Now);
+        if (Probe_ && !Waiting && (Asked == TClock::time_point {} || Now - Asked >= Every)) {
+            Waiting = Probe_->Ask();
+            Asked = Now;
+            Look(Now);
+        }
+        if (WindowMade_ && (Silence.EverAnswered() || !Probe_))
+            break;
+        if (Silence.Silent(Now) >= Allowed_) {
+            // The answer may have come while the process was not running.
+            Look(Now);
+            if (Silence.Silent(Now) < Allowed_)
+                continue;
+            const std::string Line = ExpiredLine(WaitingOn_, Allowed_);
+            Lock.unlock();
+            Expired_(Line);
+            return;
+        }
+        Changed_.wait_for(Lock, Step);
+    }
+    Done_ = true;
+    Probe_.reset();
 }

@@ -15,4 +15,12 @@ public:
     [[noreturn]] static void Fail(const std::string& Line);
     // The line for a display that cannot be had, for the reason given.
     static std::string NoSessionLine(const std::string& Reason);
+
+    // The lines begin with the name the program was started by (the base
+    // name of Argv0, without ".exe"), as a copy, a link or another program
+    // of the layer is named; "jettora" until it is set.
+    static void SetProgramName(const char* Argv0);
+    static std::string ProgramName();
+    // Text as a line of the program's: "jettora: Text".
+    static std::string Line(const std::string& Text);
 };

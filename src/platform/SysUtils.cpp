@@ -1,6 +1,7 @@
 #include "SysUtils.h"
 
-#include <QLocale>
+#include "WSSysUtils.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +9,13 @@
 
 namespace {
 
-char Separator = 0;
+TFormatSettings& Settings()
+{
+    static TFormatSettings Current;
+    return Current;
+}
+
+bool SettingsRead = false;
 
 std::string Pad(std::string Text, int Width, bool LeftAlign)
 {
@@ -188,38 +195,52 @@ std::string IntToStr(std::int64_t Value)
     return std::to_string(Value);
 }
 
-char DecimalSeparatorOf(const std::string& LocaleName)
+TFormatSettings FormatSettingsOf(const std::string& LocaleName)
 {
     std::string Name = LocaleName.substr(0, LocaleName.find_first_of(".@"));
     if (Name.empty() || Name == "C" || Name == "POSIX")
-        return '.';
-    QLocale Locale(QString::fromStdString(Name));
-    if (Locale.language() == QLocale::C)
-        return '.';
-    QString Point = Locale.decimalPoint();
-    return Point.size() == 1 && Point[0].unicode() < 128 ? static_cast<char>(Point[0].unicode()) : '.';
+        return {};
+    TWSSysUtils* WS = TWSSysUtils::Current();
+    return WS ? WS->LocaleFormatSettings(Name).value_or(TFormatSettings {}) : TFormatSettings {};
+}
+
+char DecimalSeparatorOf(const std::string& LocaleName)
+{
+    return FormatSettingsOf(LocaleName).DecimalSeparator;
 }
 
 void ReadLocaleSettings()
 {
-    for (const char* Variable : { "LC_ALL", "LC_NUMERIC", "LANG" }) {
-        const char* Value = std::getenv(Variable);
-        if (Value && *Value) {
-            Separator = DecimalSeparatorOf(Value);
-            return;
-        }
-    }
-    Separator = '.';
+    TWSSysUtils* WS = TWSSysUtils::Current();
+    Settings() = WS ? WS->UserFormatSettings() : TFormatSettings {};
+    SettingsRead = true;
 }
 
 char DecimalSeparator()
 {
-    if (!Separator)
+    if (!SettingsRead)
         ReadLocaleSettings();
-    return Separator;
+    return Settings().DecimalSeparator;
+}
+
+const std::string& ThousandSeparator()
+{
+    if (!SettingsRead)
+        ReadLocaleSettings();
+    return Settings().ThousandSeparator;
 }
 
 void SetDecimalSeparator(char Value)
 {
-    Separator = Value;
+    if (!SettingsRead)
+        ReadLocaleSettings();
+    Settings().DecimalSeparator = Value;
+}
+
+void LogWarning(const std::string& Text)
+{
+    if (TWSSysUtils* WS = TWSSysUtils::Current())
+        WS->Warning(Text);
+    else
+        std::fprintf(stderr, "%s\n", Text.c_str());
 }

@@ -33,11 +33,27 @@ inline constexpr int FormatFieldLimit = 4096;
 std::string Format(const std::string& Fmt, std::initializer_list<TFormatArg> Args);
 std::string IntToStr(std::int64_t Value);
 
-// The decimal separator of the user's locale: LC_ALL, else LC_NUMERIC, else
-// LANG; a point where none names a known locale.
+// How numbers are written: a point and a comma unless the user's regional
+// settings say otherwise. A thousands separator may be more than one byte
+// of UTF-8, as a narrow no-break space is.
+struct TFormatSettings {
+    char DecimalSeparator = '.';
+    std::string ThousandSeparator = ",";
+    friend bool operator==(const TFormatSettings&, const TFormatSettings&) = default;
+};
+
+// The separators of the user's regional settings, as the widgetset reads
+// them: on Linux the locale LC_ALL, else LC_NUMERIC, else LANG names; on
+// Windows the user's regional format. A point where none can be read.
 char DecimalSeparator();
+const std::string& ThousandSeparator();
 void SetDecimalSeparator(char Value);
-// Reads the separator from the environment again.
+// Reads the user's regional settings again.
 void ReadLocaleSettings();
-// The separator for a locale name such as "de_DE.UTF-8".
+// The separators of a locale name such as "de_DE.UTF-8"; a point and a comma
+// for C, POSIX or a name not known.
+TFormatSettings FormatSettingsOf(const std::string& LocaleName);
 char DecimalSeparatorOf(const std::string& LocaleName);
+
+// A warning for the program's log, where the platform keeps it.
+void LogWarning(const std::string& Text);

@@ -1039,8 +1039,10 @@ TEST_F(KeyDrag, EveryKeyOfAMoveFromTheKeyboardPassesAnApplicationWatchMadeBefore
         bool eventFilter(QObject*, QEvent* Event) override
         {
             // The Shift a click with Shift presses first is no key of the move.
+            if (Event->type() != QEvent::KeyPress)
+                return false;
             const auto* Key = static_cast<QKeyEvent*>(Event);
-            if (Event->type() == QEvent::KeyPress && Key->key() != Qt::Key_Shift)
+            if (Key->key() != Qt::Key_Shift)
                 Pressed.push_back(Key->key());
             return false;
         }

@@ -18,15 +18,7 @@ set -euo pipefail
 Here="$(dirname "${BASH_SOURCE[0]}")"
 source "$Here/lib.sh"
 
-Pending=(
-    "slow display" "stopped and continued" "iconic" "on another desktop"
-    "shell integration bogus" "shell integration wl-shell" vkkhrdisplay linuxfb
-    "ulimit -u 1" "ulimit -u 2" "ulimit -u 3" "ulimit -v 100000"
-    "wayland ulimit -n 8" "wayland ulimit -n 9" "wayland ulimit -n 10" "wayland ulimit -n 11"
-    "wayland ulimit -n 12" "wayland ulimit -n 13" "wayland ulimit -n 14" "wayland ulimit -n 15"
-    "QT_SCALE_FACTOR=1000" "QT_FONT_DPI=100000" "over-long WAYLAND_DISPLAY"
-    "no window of its own"
-)
+Pending=()
 
 Binary="${JETTORA_BIN:-}"
 [[ -x "$Binary" ]] || e2e_fail "set JETTORA_BIN"
@@ -255,15 +247,15 @@ x11_cases() {
         check_window 2
     fi
 
-    # Too few processes for the program's threads, or too little address
-    # space: root is not held to a process limit, so a user of its own runs
+    # Too few processes for the program's threads, too little address
+    # space, or too few descriptors: root is not held to a process limit, so a user of its own runs
     # the program.
     limited_user
     chmod 0755 "$E2E_TMP"
     local Runtime="$E2E_TMP/limited-runtime" Limit
     mkdir -p -m 0700 "$Runtime"
     chown "$Limited:" "$Runtime"
-    for Limit in "-u 1" "-u 2" "-u 3" "-v 100000"; do
+    for Limit in "-u 1" "-u 2" "-u 3" "-v 100000" "-n 8" "-n 9"; do
         due "ulimit $Limit" || continue
         Launcher=(runuser -u "$Limited" -- env XDG_RUNTIME_DIR="$Runtime"
             bash -c "ulimit $Limit && exec \"\$0\"")

@@ -397,6 +397,42 @@ install_and_uninstall() {
     e2e_log "upgraded silently, started, and uninstalled without a trace but the user's own file"
 }
 
+# With Windows' regional format German, its decimal comma a setting of the
+# user's own, and no Unix locale variable in the program's environment, as
+# on a German Windows: three switches into a run the label reads 0,67, and
+# what F2 has the screen reader say (e2e_spoken_state.exe) says the same.
+german_regional_format() {
+    local International='HKCU\Control Panel\International' Name Hidden=() Spoken
+    wine reg add "$International" /v LocaleName /d de-DE /f >/dev/null 2>&1
+    wine reg add "$International" /v sDecimal /d , /f >/dev/null 2>&1
+    wineserver -w
+    Labels=("Avg. Nbr On: 0.00" "Avg. Nbr. On:  1,00" "Avg. Nbr. On:  0,50" "Avg. Nbr. On:  0,67")
+    render_labels
+    for Name in $(compgen -e | grep -E '^(LANG|LANGUAGE|LC_[A-Z_]+)$'); do
+        Hidden+=("$Name")
+        export -n "$Name"
+    done
+    wine_open "$Exe"
+    click_at $((656 + 56)) $((16 + 12))
+    TriggerLo="$ClickLo" TriggerHi="$ClickHi"
+    local N
+    for N in 1 2 3; do
+        e2e_await_switch "$N" "${States[N]}" "${States[N - 1]}"
+    done
+    e2e_poll 1 label_shown 3 || e2e_fail "with German regional settings the label does not read \"${Labels[3]}\""
+    wine_close "the program with German regional settings"
+    cp "$(dirname "$JETTORA_WIN_LABEL_PIXELS")/e2e_spoken_state.exe" "$(dirname "$Exe")/"
+    Spoken="$(env -u QT_QPA_PLATFORM wine "$(dirname "$Exe")/e2e_spoken_state.exe" 2>"$E2E_TMP/spoken.log" | tr -d '\r')" \
+        || e2e_fail "cannot hear what F2 says under Wine: $(head -n 3 "$E2E_TMP/spoken.log")"
+    rm "$(dirname "$Exe")/e2e_spoken_state.exe"
+    [[ "$Spoken" == $'Average 0,67, 1 nozzle firing, running\nAvg. Nbr. On:  0,67' ]] \
+        || e2e_fail "with German regional settings F2 and the label say: $Spoken"
+    for Name in "${Hidden[@]}"; do
+        export "$Name"
+    done
+    e2e_log "with German regional settings and no Unix locale the label reads 0,67 and F2 says $(head -n 1 <<<"$Spoken")"
+}
+
 e2e_start_x
 keys_stub_opener
 wine_prefix
@@ -424,4 +460,5 @@ wine_close "the program"
 scaled_by_two "$Exe"
 failed_start "$(dirname "$Exe")"
 install_and_uninstall
+german_regional_format
 e2e_log "passed"

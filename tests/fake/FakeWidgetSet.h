@@ -3,6 +3,8 @@
 #include "FakeWSControls.h"
 #include "FakeWSDragDrop.h"
 #include "FakeWSForms.h"
+#include "FakeWSGraphics.h"
+#include "FakeWSServices.h"
 #include "FakeWSStdCtrls.h"
 
 // The tests' own widgetset: while it lives, each of the layer's widgetset
@@ -13,4 +15,9 @@ struct TFakeWidgetSet {
     TFakeWSStdCtrls StdCtrls;
     TFakeWSForms Forms;
     TFakeWSDragDrop DragDrop;
+    TFakeWSGraphics Graphics;
+    TFakeWSSysUtils SysUtils;
+    TFakeWSShell Shell;
+    TFakeWSResources Resources;
+    TFakeTimerClock Clock;
 };

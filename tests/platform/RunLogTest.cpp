@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 // Qt warns once for each thread that sees the display connection break, and
 // then ends the process; the user gets one line of ours that names the display.
 TEST(RunLog, ABrokenDisplayConnectionGivesOneLineThatNamesTheDisplay)
@@ -38,4 +41,26 @@ TEST(RunLog, OnlyTheKeyEventErrorOfALostAccessibilityBusIsHeldBack)
              "QSpiAccessibleBridge: Could not connect to the accessibility bus",
              "a Wayland warning" })
         EXPECT_EQ(TRunLog::Kind(Shown), TRunLog::rmShown) << Shown;
+}
+
+// Past these Qt would wait for ever (on work for a thread it could not
+// make, for a window no shell shows, for a Vulkan surface): one line.
+TEST(RunLog, MessagesAfterWhichQtWouldWaitForEverEndTheProgram)
+{
+    const std::pair<const char*, const char*> Cases[] = {
+        { "QThread::start: Thread creation error (Resource temporarily unavailable)",
+            "jettora: cannot go on: Qt could not make a thread (Resource temporarily unavailable); too few processes "
+            "(ulimit -u) or too little address space (ulimit -v)" },
+        { "Loading shell integration failed.",
+            "jettora: cannot show a window: Qt's Wayland plugin has no shell integration that this compositor offers" },
+        { "vkkhrdisplay platform plugin only supports QWindow with surfaceType == VulkanSurface",
+            "jettora: cannot show a window: the Qt platform plugin \"vkkhrdisplay\" draws only Vulkan surfaces" },
+        { "QThreadPool: a warning of no consequence", "" },
+    };
+    unsetenv("QT_WAYLAND_SHELL_INTEGRATION");
+    for (const auto& [Text, Line] : Cases)
+        EXPECT_EQ(TRunLog::CannotGoOnLine(Text), Line) << Text;
+    EXPECT_EQ(TRunLog::DisplayLostLine("The Wayland connection broke: Too many open files", "wayland-1", ""),
+        "jettora: ran out of file descriptors on the Wayland display wayland-1 (Too many open files); raise the "
+        "limit (ulimit -n)");
 }

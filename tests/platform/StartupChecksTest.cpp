@@ -83,3 +83,44 @@ TEST(StartupChecks, ScaleFactorsAreJudgedByTheirProduct)
             + Bounds);
     EXPECT_EQ(TStartupChecks::ScreenScaleFault("HDMI-1", 3, "QT_SCALE_FACTOR=1.5"), "");
 }
+
+// A screen that holds the layout at all (640x480, or 1920x1080 at a scale
+// of 2) passes; one a factor or a density shrinks to a few logical pixels,
+// or at whose density a letter is taller than the screen, is named.
+TEST(StartupChecks, AScreenTooSmallForTheLayoutIsNamed)
+{
+    struct {
+        int Width, Height;
+        double Dpi;
+        const char* Settings;
+        const char* Expected; // empty where the window fits
+    } Cases[] = {
+        { 640, 480, 96, "", "" },
+        { 960, 540, 96, "QT_SCALE_FACTOR=2", "" },
+        { 123, 82, 96, "", "" },
+        { 122, 600, 96, "", "jettora: cannot lay out the window: the screen \"S\" is 122x600 logical pixels, less than an eighth of the window's 982x652" },
+        { 1, 1, 96, "QT_SCALE_FACTOR=1000", "jettora: cannot lay out the window by QT_SCALE_FACTOR=1000: the screen \"S\" is 1x1 logical pixels, less than an eighth of the window's 982x652" },
+        { 1280, 1024, 100000, "QT_FONT_DPI=100000", "jettora: cannot lay out the window by QT_FONT_DPI=100000: at 100000 dpi its text is taller than the screen \"S\" (1280x1024 logical pixels)" },
+        { 1280, 1024, 9000, "", "" },
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(TStartupChecks::ScreenRoomFault("S", C.Width, C.Height, C.Dpi, C.Settings), C.Expected)
+            << C.Width << "x" << C.Height << " at " << C.Dpi;
+}
+
+// Qt's threads take a descriptor each on the way to the window; too few
+// free is one line before Qt starts.
+TEST(StartupChecks, TooFewDescriptorsForAWaylandWindowAreNamed)
+{
+    for (const bool Wayland : { true, false }) {
+        const int Needed = TStartupChecks::DescriptorsNeeded(Wayland);
+        EXPECT_EQ(TStartupChecks::DescriptorFault(-1, Wayland), "");
+        EXPECT_EQ(TStartupChecks::DescriptorFault(Needed, Wayland), "");
+        EXPECT_EQ(TStartupChecks::DescriptorFault(Needed - 1, Wayland),
+            "jettora: too few file descriptors: " + std::to_string(Needed - 1) + " free, and Qt needs "
+                + std::to_string(Needed) + " to open a window on " + (Wayland ? "Wayland" : "X11")
+                + "; raise the limit (ulimit -n)");
+    }
+    // A Wayland window needs more than an X11 one: more of Qt's threads.
+    EXPECT_GT(TStartupChecks::DescriptorsNeeded(true), TStartupChecks::DescriptorsNeeded(false));
+}

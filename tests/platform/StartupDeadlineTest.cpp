@@ -1,13 +1,19 @@
+#include "linux/DisplayProbe.h"
 #include "linux/LinuxStartup.h"
+#include "platform/DisplaySilence.h"
 #include "platform/StartupDeadline.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -87,7 +93,143 @@ TEST(LinuxStartup, TheWaylandDisplayIsNamedAsLibwaylandLooksForIt)
 TEST(LinuxStartup, QtsPaintingThreadsFitTheDescriptorsLeft)
 {
     EXPECT_EQ(TLinuxStartup::ThreadsFor(1000, 16), 16);
-    EXPECT_EQ(TLinuxStartup::ThreadsFor(10, 16), 4);
-    EXPECT_EQ(TLinuxStartup::ThreadsFor(8, 2), 2);
+    EXPECT_EQ(TLinuxStartup::ThreadsFor(10, 16), 3);
+    EXPECT_EQ(TLinuxStartup::ThreadsFor(9, 2), 2);
     EXPECT_EQ(TLinuxStartup::ThreadsFor(3, 16), 1);
+}
+
+// The display's silence runs from its last answer; a look that comes far
+// later than the watch meant (the process stopped, or starved of the
+// processor) does not count the time lost.
+TEST(StartupDeadline, TheSilenceLeavesOutTimeTheProcessDidNotRun)
+{
+    using TTime = TDisplaySilence::TTime;
+    const TTime Start {};
+    struct {
+        const char* Name;
+        std::vector<int> Looks; // ms after the start; a negative one is an answer there
+        int Silent;             // ms, at the last look
+    } Cases[] = {
+        { "looks on time", { 100, 200, 300, 400, 500 }, 500 },
+        { "a little late is still silence", { 100, 450, 800 }, 800 },
+        { "stopped for 12 s", { 100, 200, 12200, 12300 }, 400 },
+        { "stopped twice", { 100, 5100, 5200, 9200 }, 400 },
+        { "an answer starts it again", { 100, 200, -250, 300, 400 }, 150 },
+        { "stopped after an answer", { 100, -150, 200, 6200 }, 150 },
+    };
+    for (const auto& C : Cases) {
+        TDisplaySilence Silence(Start);
+        TTime Now = Start;
+        for (int At : C.Looks) {
+            Now = Start + std::chrono::milliseconds(std::abs(At));
+            if (At < 0)
+                Silence.Answered(Now);
+            else
+                Silence.Looked(Now);
+        }
+        EXPECT_EQ(Silence.Silent(Now), std::chrono::milliseconds(C.Silent)) << C.Name;
+    }
+}
+
+namespace {
+
+// A display that answers each request, or none; told when the watch lets
+// its connection go.
+class TFakeProbe : public TStartupDeadline::TProbe {
+public:
+    TFakeProbe(bool Answers, std::mutex& Mutex, std::condition_variable& Changed, bool& Gone)
+        : Answers_(Answers), Mutex_(Mutex), Changed_(Changed), Gone_(Gone) { }
+    ~TFakeProbe() override
+    {
+        std::lock_guard Lock(Mutex_);
+        Gone_ = true;
+        Changed_.notify_all();
+    }
+    bool Ask() override
+    {
+        ++Asked;
+        return true;
+    }
+    TState Poll() override { return Answers_ ? psAnswered : psWaiting; }
+    std::atomic<int> Asked = 0;
+
+private:
+    bool Answers_;
+    std::mutex& Mutex_;
+    std::condition_variable& Changed_;
+    bool& Gone_;
+};
+
+} // namespace
+
+// A display that answers is never blamed, however long the window takes;
+// once it has answered and the window is made, the watch lets its
+// connection go. One that never answers is named when the time is up.
+TEST(StartupDeadline, OnlyADisplaySilentForTheWholeTimeEndsTheStartUp)
+{
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Gone = false;
+    std::string Line;
+    {
+        TStartupDeadline Deadline(20ms, [&](const std::string& Text) {
+            std::lock_guard Lock(Mutex);
+            Line = Text;
+            Changed.notify_all();
+        });
+        Deadline.SetWaitingOn("the X server at :7");
+        Deadline.SetProbe(std::make_unique<TFakeProbe>(true, Mutex, Changed, Gone));
+        std::unique_lock Lock(Mutex);
+        EXPECT_FALSE(Changed.wait_for(Lock, 300ms, [&] { return !Line.empty() || Gone; })) << Line;
+        Lock.unlock();
+        Deadline.WindowMade();
+        Lock.lock();
+        EXPECT_TRUE(Changed.wait_for(Lock, 30s, [&] { return Gone; })) << "the probe's connection is kept";
+        EXPECT_EQ(Line, "");
+    }
+
+    Gone = false;
+    {
+        TStartupDeadline Deadline(20ms, [&](const std::string& Text) {
+            std::lock_guard Lock(Mutex);
+            Line = Text;
+            Changed.notify_all();
+        });
+        Deadline.SetWaitingOn("the X server at :7");
+        Deadline.SetProbe(std::make_unique<TFakeProbe>(false, Mutex, Changed, Gone));
+        Deadline.WindowMade();
+        std::unique_lock Lock(Mutex);
+        ASSERT_TRUE(Changed.wait_for(Lock, 30s, [&] { return !Line.empty(); }));
+    }
+    EXPECT_EQ(Line, "jettora: the X server at :7 does not answer: no window after 0.02 s; Jettora needs a graphical session");
+}
+
+// Once Qt has had its answers only the window is to come: a program that
+// shows none is not a display that does not answer.
+TEST(StartupDeadline, AWindowNeverShownIsNotBlamedOnTheDisplay)
+{
+    EXPECT_EQ(TStartupDeadline::ExpiredLine("", 10s), "jettora: no window was shown after 10 s");
+    EXPECT_EQ(TStartupDeadline::NoThreadLine("Resource temporarily unavailable"),
+        "jettora: cannot start: no thread can be made (Resource temporarily unavailable); too few processes "
+        "(ulimit -u) or too little address space (ulimit -v)");
+}
+
+// The watch asks the local X server on its socket; a server over the
+// network is left to Qt.
+TEST(DisplayProbe, TheLocalXServerIsAskedOnItsSocket)
+{
+    const std::pair<const char*, const char*> Cases[] = {
+        { ":0", "/tmp/.X11-unix/X0" },
+        { ":134", "/tmp/.X11-unix/X134" },
+        { ":1.0", "/tmp/.X11-unix/X1" },
+        { "unix:5", "/tmp/.X11-unix/X5" },
+        { "host:0", "" },
+        { "localhost:10.0", "" },
+        { ":", "" },
+        { ":x", "" },
+        { "", "" },
+    };
+    for (const auto& [Display, Socket] : Cases)
+        EXPECT_EQ(TDisplayProbe::XSocket(Display), Socket) << Display;
+    EXPECT_EQ(TDisplayProbe::XSocket(nullptr), "");
 }

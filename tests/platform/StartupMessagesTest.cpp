@@ -80,8 +80,13 @@ TEST(StartupMessages, OnlyWarningsThatLeaveNothingToFixAreHeldBack)
     EXPECT_FALSE(TStartupMessages::WorthShowing(
         Warning("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'")));
     EXPECT_FALSE(TStartupMessages::WorthShowing({ false, true, "a debug line" }));
+    // Qt's own two lines say it cannot reach the display and goes on.
+    EXPECT_FALSE(TStartupMessages::WorthShowing(Warning(
+        "libwayland: error: socket path \"/run/user/0/wwww\" plus null terminator exceeds 108 bytes")));
     EXPECT_FALSE(TStartupMessages::WorthShowing(Warning(
         "SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) failed: COM error 0x57  (Invalid parameter.)")));
+    EXPECT_FALSE(TStartupMessages::WorthShowing(
+        Warning("EnableNonClientDpiScaling() failed for HWND 0x20064 (120) (Call not implemented.)")));
     for (const char* Shown : { "QStandardPaths: wrong permissions on runtime directory /run/user/0, 0755 instead of 0700",
              "QStandardPaths: runtime directory '/run/user/0' is not owned by UID 0, but a directory owned by 1000",
              R"(Could not find the Qt platform plugin "bogus" in "")", "qt.qpa.xcb: QXcbConnection: XCB error: 3" })
@@ -99,4 +104,20 @@ TEST(StartupMessages, ADisplayLostWhileQtStartsIsOneLineThatNamesIt)
                   "handed over in WAYLAND_SOCKET=9"),
         "jettora: cannot open the Wayland display handed over in WAYLAND_SOCKET=9: Socket operation on non-socket"
             + Session);
+}
+
+// A platform plugin that found no screen said why on the way; Qt's fatal
+// line comes only at the first window.
+TEST(StartupMessages, APlatformWithNoScreenIsNamedWithItsCause)
+{
+    const std::vector<TStartupMessages::TMessage> Held = {
+        { false, true, "a debug line" },
+        Warning("Unable to figure out framebuffer device. Specify it manually."),
+        Warning("linuxfb: Failed to initialize screen"),
+    };
+    EXPECT_EQ(TStartupMessages::NoScreenLine(Held, "linuxfb"),
+        "jettora: the Qt platform plugin \"linuxfb\" found no screen: Unable to figure out framebuffer device. Specify "
+        "it manually; Jettora needs a graphical session");
+    EXPECT_EQ(TStartupMessages::NoScreenLine({}, "minimal"),
+        "jettora: the Qt platform plugin \"minimal\" found no screen; Jettora needs a graphical session");
 }

@@ -25,12 +25,12 @@ public:
     // Decodes tried since the bytes were loaded, failed ones included.
     static int DecodeCount(const TJPEGImage& Picture) { return Picture.DecodeCount_; }
 
-    // The decoded picture; a null image until decoded.
-    static const QImage& Bitmap(const TJPEGImage& Picture)
+    // The decoded picture; null until decoded.
+    static const TRasterImage* Raster(const TJPEGImage& Picture) { return Picture.Bitmap_.get(); }
+
+    // The decoded picture, sharing its pixels; a null image until decoded.
+    static QImage Bitmap(const TJPEGImage& Picture)
     {
-        static const QImage None;
-        if (!Picture.Bitmap_)
-            return None;
-        return *Picture.Bitmap_;
+        return Picture.Bitmap_ ? ToQImage(*Picture.Bitmap_) : QImage();
     }
 };

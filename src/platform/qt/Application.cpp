@@ -4,6 +4,7 @@
 #include "../Forms.h"
 #include "../StartupChecks.h"
 #include "../StartupDeadline.h"
+#include "../StartupFailure.h"
 #include "../SysUtils.h"
 #include "Accessibility.h"
 #include "DesktopStartup.h"
@@ -32,6 +33,8 @@ TQtWSApplication::~TQtWSApplication() = default;
 // abort, crash or wait for ever on it.
 void TQtWSApplication::AppInit(int& Argc, char** Argv)
 {
+    if (Argc > 0)
+        TStartupFailure::SetProgramName(Argv[0]);
     // Whoever made Qt's application before ours started Qt, as the widget
     // tests do, once for their whole run.
     if (QCoreApplication::instance()) {
@@ -42,24 +45,37 @@ void TQtWSApplication::AppInit(int& Argc, char** Argv)
     // can be laid out at.
     TDesktopStartup::CheckEnvironment(Argc, Argv);
     TStartupChecks::RequireScaleFactors();
-    // 2. The deadline: from here the start-up has its time to the first
-    // window (EndStartup, EndStartupWhenShown).
+    // 2. The deadline: from here a display that keeps silent has its time,
+    // until it has answered and the first window is made (EndStartup,
+    // EndStartupWhenShown). Its thread is made here, where a failure to
+    // make it is one line.
     Deadline_ = TDesktopStartup::StartDeadline();
+    // 3. What Qt says until the first window is made is held, and a message
+    // that ends the start-up becomes one line of ours.
+    Held_ = std::make_unique<TStartupHold>();
     {
-        // 3. What Qt says until it has started is held, and a message that
-        // ends the start-up becomes one line of ours.
-        TStartupHold Held;
-        // 4. The display Qt is about to use is asked whether it answers.
+        // 4. The descriptors Qt will need are there, and the display Qt is
+        // about to use is asked whether it answers; the deadline asks it on.
         TDesktopStartup Desktop(Deadline_.get());
         // 5. Qt starts, on the platform the environment names.
         App_ = std::make_unique<QApplication>(Argc, Argv);
-        // 6. What Qt settled on there: its screens' scales, its threads.
+        // 6. What Qt settled on there: the display the deadline asks, its
+        // screens, their scales and room, its threads.
         Desktop.PlatformStarted();
     }
-    // 7. From here what Qt says is sorted for the rest of the run.
-    TRunLog::Install();
+    Held_->QtStarted();
     MakeServices();
-    // 8. The first window ends the start-up: EndStartupWhenShown.
+    // 7. The first window made ends the hold, and the first window shown
+    // the start-up: EndStartupWhenShown.
+}
+
+// From here what Qt says is sorted for the rest of the run.
+void TQtWSApplication::EndHold()
+{
+    if (!Held_)
+        return;
+    Held_.reset();
+    TRunLog::Install();
 }
 
 // Presented to assistive technology from the first window on. Qt asks the
@@ -107,21 +123,27 @@ void TQtWSApplication::AppTerminate()
 
 void TQtWSApplication::AppDone()
 {
+    EndHold();
     App_.reset();
     Deadline_.reset();
 }
 
 void TQtWSApplication::EndStartup()
 {
+    EndHold();
     Deadline_.reset();
 }
 
-// On Wayland the window is on the screen at the compositor's first answer
-// about it, some time after it was shown.
+// A window made, and a display that answered, end the watch; on Wayland the
+// window is on the screen at the compositor's first answer about it, some
+// time after it was shown.
 void TQtWSApplication::EndStartupWhenShown(TForm& Form)
 {
     QWidget* Widget = WidgetOf(Form);
     QWindow* Window = Widget->isVisible() ? Widget->windowHandle() : nullptr;
+    if (Window && Window->handle() && Deadline_)
+        Deadline_->WindowMade();
+    EndHold();
     if (!Deadline_ || !Window || Window->isExposed()) {
         Deadline_.reset();
         return;

@@ -6,6 +6,7 @@
 
 class QApplication;
 class TStartupDeadline;
+class TStartupHold;
 
 // The application on Qt: the start-up path, Qt's event loop, and what the
 // desktop should know of the program.
@@ -26,8 +27,11 @@ public:
 
 private:
     void MakeServices();
+    void EndHold();
 
     std::unique_ptr<TStartupDeadline> Deadline_;
+    // Qt's messages, held until the first window is made.
+    std::unique_ptr<TStartupHold> Held_;
     // Qt's application, unless one was made before.
     std::unique_ptr<QApplication> App_;
 };

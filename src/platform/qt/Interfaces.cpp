@@ -5,6 +5,11 @@
 #include "QtWSForms.h"
 #include "QtWSStdCtrls.h"
 #include "Application.h"
+#include "QtWSExtCtrls.h"
+#include "QtWSGraphics.h"
+#include "QtWSResources.h"
+#include "QtWSShell.h"
+#include "QtWSSysUtils.h"
 
 // The Qt widgetset's classes, one for each unit of the layer that needs
 // the window system, in place while the program runs.
@@ -14,6 +19,11 @@ struct TInterfaces::TClasses {
     TQtWSForms Forms;
     TQtWSDragDrop DragDrop;
     TQtWSApplication App;
+    TQtWSGraphics Graphics;
+    TQtTimerClock TimerClock;
+    TQtWSSysUtils SysUtils;
+    TQtWSShell Shell;
+    TQtWSResources Resources;
 };
 
 TInterfaces::TInterfaces()

@@ -1,18 +1,37 @@
 #pragma once
 
-#include <QImage>
+#include "../WSGraphics.h"
+
 #include <QPainter>
-#include <utility>
+#include <QTransform>
 
-// The painter a canvas draws through while it is bound to it: Qt's, under
-// the layer's name, so that the canvas's interface names no Qt type.
-class TPainter : public QPainter {
+// The canvas's backend over a Qt painter, which stays the caller's: a
+// widget's paint handler or an image's painter makes one over its QPainter
+// for the length of a paint. Its own coordinates are those the QPainter had
+// when this was made.
+class TQtPainter : public TPainter {
 public:
-    using QPainter::QPainter;
+    explicit TQtPainter(QPainter& Painter);
+
+    void Save() override;
+    void Restore() override;
+    void SetOrigin(TPoint Origin) override;
+    void SetClip(const TRect& Clip) override;
+    void FillRect(const TRect& Rect, TColor Color) override;
+    void Ellipse(const TRect& Box, const TPen& Pen, const TBrush& Brush) override;
+    void Rectangle(const TRect& Box, const TPen& Pen, const TBrush& Brush) override;
+    void TextOut(int X, int Y, const std::string& Text, const TFont& Font, TColor Color) override;
+    void DrawImage(const TRect& Rect, const TRasterImage& Image) override;
+
+private:
+    void Shape(const TRect& Box, const TPen& Pen, const TBrush& Brush, bool Round);
+
+    QPainter& Painter_;
+    const QTransform Base_;
 };
 
-// A decoded picture as the canvas draws it.
-class TRasterImage : public QImage {
-public:
-    explicit TRasterImage(QImage Image) : QImage(std::move(Image)) { }
-};
+// The picture's pixels as Qt's image, sharing them: valid while Image lives.
+QImage ToQImage(const TRasterImage& Image);
+// The copy of Image that the painter keeps, stretched to the device pixels
+// its last draw covered; null before it is first drawn.
+const QImage* StretchedCopy(const TRasterImage& Image);

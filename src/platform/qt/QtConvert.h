@@ -9,7 +9,11 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 // Conversions between the layer's values and Qt's, for the layer's own
@@ -21,8 +25,45 @@ inline QColor ToQColor(TColor Color)
     return QColor(Rgb >> 16 & 0xFF, Rgb >> 8 & 0xFF, Rgb & 0xFF);
 }
 
-// Defined in Graphics.cpp, with the fonts it stands in for.
-QFont ToQFont(const TFont& Font);
+// The stored layouts name the fonts of the desktop they were made on. Windows
+// has them, or their successor; elsewhere, and under Wine with no Windows
+// fonts of its own, the sans serif every Debian desktop has stands in.
+inline QStringList FamiliesFor(const std::string& Name)
+{
+    const QString Sans = QStringLiteral("DejaVu Sans");
+    if (Name == "MS Sans Serif") {
+#ifdef Q_OS_WIN
+        return { QString::fromStdString(Name), QStringLiteral("Microsoft Sans Serif"), Sans };
+#else
+        return { Sans };
+#endif
+    }
+    if (Name == "Tahoma" || Name == "Arial") {
+#ifdef Q_OS_WIN
+        return { QString::fromStdString(Name), Sans };
+#else
+        return { Sans };
+#endif
+    }
+    return { QString::fromStdString(Name) };
+}
+
+inline QFont ToQFont(const TFont& Font)
+{
+    const QStringList Families = FamiliesFor(Font.Name());
+    QFont F(Families.front());
+    if (Families.size() > 1)
+        F.setFamilies(Families);
+    // Negating the lowest int, or scaling a large one, overflows an int.
+    std::int64_t Height = Font.Height();
+    std::int64_t Pixels = Height < 0 ? -Height : Height * 11 / 13;
+    F.setPixelSize(static_cast<int>(std::clamp<std::int64_t>(Pixels, 1, std::numeric_limits<int>::max())));
+    F.setBold(Font.Style() & fsBold);
+    F.setItalic(Font.Style() & fsItalic);
+    F.setUnderline(Font.Style() & fsUnderline);
+    F.setStrikeOut(Font.Style() & fsStrikeOut);
+    return F;
+}
 
 inline QRect ToQRect(const TRect& R)
 {

@@ -1,5 +1,8 @@
 #include "RunLog.h"
 
+#include "../StartupChecks.h"
+#include "../StartupFailure.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <mutex>
@@ -27,6 +30,8 @@ std::string Env(const char* Name)
 void Take(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
 {
     const std::string Text = Message.toStdString();
+    if (const std::string Line = TRunLog::CannotGoOnLine(Text); !Line.empty())
+        TStartupFailure::Fail(Line);
     switch (Type == QtFatalMsg ? TRunLog::rmShown : TRunLog::Kind(Text)) {
     case TRunLog::rmHeldBack:
         return;
@@ -77,13 +82,38 @@ TRunLog::TKind TRunLog::Kind(const std::string& Text)
     return rmShown;
 }
 
+std::string TRunLog::CannotGoOnLine(const std::string& Text)
+{
+    const std::string Thread = "QThread::start: Thread creation error (";
+    if (const auto At = Text.find(Thread); At != std::string::npos) {
+        std::string Reason = Text.substr(At + Thread.size());
+        Reason = Reason.substr(0, Reason.rfind(')'));
+        return TStartupFailure::Line("cannot go on: Qt could not make a thread (" + Reason
+            + "); too few processes (ulimit -u) or too little address space (ulimit -v)");
+    }
+    if (StartsWith(Text, "Loading shell integration failed.")) {
+        const std::string Asked = Env("QT_WAYLAND_SHELL_INTEGRATION");
+        return TStartupFailure::Line("cannot show a window: Qt's Wayland plugin has no shell integration "
+            + (Asked.empty() ? std::string("that this compositor offers")
+                             : "\"" + Asked + "\" (QT_WAYLAND_SHELL_INTEGRATION) that this compositor offers"));
+    }
+    if (Text.find("only supports QWindow with surfaceType == VulkanSurface") != std::string::npos)
+        return TStartupFailure::Line("cannot show a window: the Qt platform plugin \"" + Text.substr(0, Text.find(' '))
+            + "\" draws only Vulkan surfaces");
+    return {};
+}
+
 std::string TRunLog::DisplayLostLine(const std::string& Text, const std::string& WaylandDisplay,
     const std::string& XDisplay)
 {
+    if (Text.find("Too many open files") != std::string::npos)
+        return TStartupChecks::OutOfDescriptorsLine(StartsWith(Text, "The X11")
+                ? "the X display " + XDisplay
+                : "the Wayland display " + (WaylandDisplay.empty() ? std::string("wayland-0") : WaylandDisplay));
     if (StartsWith(Text, "The X11"))
-        return "jettora: lost the X display " + (XDisplay.empty() ? std::string("(DISPLAY is not set)") : XDisplay)
+        return TStartupFailure::Line("lost the X display ") + (XDisplay.empty() ? std::string("(DISPLAY is not set)") : XDisplay)
             + "; did the X server die?";
-    const std::string Display = "jettora: lost the Wayland display " + (WaylandDisplay.empty() ? "wayland-0" : WaylandDisplay);
+    const std::string Display = TStartupFailure::Line("lost the Wayland display ") + (WaylandDisplay.empty() ? "wayland-0" : WaylandDisplay);
     const std::string Marker = "fatal error: ";
     if (const auto At = Text.find(Marker); At != std::string::npos)
         return Display + ": " + Text.substr(At + Marker.size());

@@ -15,6 +15,11 @@ public:
     static void Install();
 
     static TKind Kind(const std::string& Text);
+    // The line for a message after which the program cannot go on, though Qt
+    // would: a thread Qt could not make (it then waits for ever on the work
+    // it gave that thread), a platform that can make no window the user
+    // sees. Empty for any other message.
+    static std::string CannotGoOnLine(const std::string& Text);
     // The line for a display connection that broke, from Qt's warning and
     // the environment's WAYLAND_DISPLAY and DISPLAY, which the warning does
     // not name.

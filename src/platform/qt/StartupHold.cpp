@@ -65,6 +65,8 @@ void Hold(QtMsgType Type, const QMessageLogContext&, const QString& Text)
 #endif
     if (Type == QtFatalMsg)
         TStartupFailure::Fail(TStartupMessages::FailureLine(Held, WaylandDisplay(), PlatformPluginFile));
+    if (const std::string Line = TRunLog::CannotGoOnLine(Held.back().Text); !Line.empty())
+        TStartupFailure::Fail(Line);
     // Qt ends the process right after this; what it held before is what
     // went wrong on the way there.
     if (TRunLog::Kind(Held.back().Text) == TRunLog::rmDisplayLost)
@@ -79,6 +81,12 @@ void TStartupHold::SetWaylandName(const std::string& Name)
     WaylandName = Name;
 }
 
+std::string TStartupHold::NoScreenLine(const std::string& Platform)
+{
+    std::lock_guard Lock(HeldMutex);
+    return TStartupMessages::NoScreenLine(Held, Platform);
+}
+
 TStartupHold::TStartupHold()
 {
     std::lock_guard Lock(HeldMutex);
@@ -86,6 +94,13 @@ TStartupHold::TStartupHold()
     Previous = qInstallMessageHandler(Hold);
 #ifdef Q_OS_WIN
     TBoxHold::Hold();
+#endif
+}
+
+void TStartupHold::QtStarted()
+{
+#ifdef Q_OS_WIN
+    TBoxHold::Release();
 #endif
 }
 

@@ -15,7 +15,13 @@ public:
     TStartupHold(const TStartupHold&) = delete;
     TStartupHold& operator=(const TStartupHold&) = delete;
 
+    // Qt's application is made: what Qt itself would show in a box of its
+    // own has been said, and the program's own boxes may show again.
+    void QtStarted();
+
     // The Wayland display as the lines name it, where the start-up knows
     // more of it than WAYLAND_DISPLAY says.
     static void SetWaylandName(const std::string& Name);
+    // The line for a platform that found no screen, from what was held.
+    static std::string NoScreenLine(const std::string& Platform);
 };

@@ -1,5 +1,6 @@
 #include "StartupMessages.h"
 
+#include "../StartupChecks.h"
 #include "../StartupFailure.h"
 
 #include <QtGlobal>
@@ -42,7 +43,10 @@ std::string TStartupMessages::LostLine(const std::string& Text, const std::strin
         const char* X = std::getenv("DISPLAY");
         return TStartupFailure::NoSessionLine("cannot open the X display " + std::string(X ? X : "") + ": the X server hung up");
     }
-    const std::string Name = "cannot open the Wayland display " + (WaylandDisplay.empty() ? "wayland-0" : WaylandDisplay);
+    const std::string Display = "the Wayland display " + (WaylandDisplay.empty() ? "wayland-0" : WaylandDisplay);
+    if (Text.find("Too many open files") != std::string::npos)
+        return TStartupChecks::OutOfDescriptorsLine(Display);
+    const std::string Name = "cannot open " + Display;
     if (auto Error = After(Text, "fatal error: "))
         return TStartupFailure::NoSessionLine(Name + ": " + FirstLine(*Error));
     return TStartupFailure::NoSessionLine(Name + ": the compositor hung up");
@@ -100,14 +104,28 @@ std::string TStartupMessages::FailureLine(
         }
     }
     if (Reasons.empty())
-        return "jettora: Qt cannot start: " + FirstLine(Fatal);
+        return TStartupFailure::Line("Qt cannot start: " + FirstLine(Fatal));
 
-    std::string Line = "jettora: ";
+    std::string Line = TStartupFailure::Line("");
     for (std::size_t I = 0; I < Reasons.size(); ++I)
         Line += (I ? "; " : "") + Reasons[I];
     if (DisplayFailed)
         Line += std::string("; ") + TStartupFailure::NeedsASession;
     return Line;
+}
+
+// Qt's platform plugin says why it found no screen before it says that it
+// found none.
+std::string TStartupMessages::NoScreenLine(const std::vector<TMessage>& Messages, const std::string& Platform)
+{
+    std::string Cause;
+    for (const TMessage& Message : Messages)
+        if (!Message.Debug && !Message.Fatal && Cause.empty())
+            Cause = FirstLine(Message.Text);
+    while (!Cause.empty() && Cause.back() == '.')
+        Cause.pop_back();
+    return TStartupFailure::Line("the Qt platform plugin \"" + Platform + "\" found no screen"
+        + (Cause.empty() ? std::string() : ": " + Cause) + "; " + TStartupFailure::NeedsASession);
 }
 
 bool TStartupMessages::WorthShowing(const TMessage& Message)
@@ -116,10 +134,14 @@ bool TStartupMessages::WorthShowing(const TMessage& Message)
     // keeps nothing there: nothing for the user to fix. On Windows, a
     // process that Windows (or Wine, for every process) has already made
     // aware of each monitor's density cannot be made so again, and Qt says
-    // so; the window scales all the same.
+    // so; the window scales all the same. Wine has no scaling of a window's
+    // frame of its own, and Qt says so for each window it makes.
     auto Starts = [&Message](const char* Prefix) { return Message.Text.rfind(Prefix, 0) == 0; };
+    // libwayland names a socket path too long to reach; Qt says it cannot
+    // reach the display, and goes on to X11.
     bool Shown = !Message.Debug && !Starts("QStandardPaths: XDG_RUNTIME_DIR not set")
-        && !Starts("SetProcessDpiAwarenessContext(");
+        && !(Starts("libwayland: error: socket path") && Message.Text.find("exceeds") != std::string::npos)
+        && !Starts("SetProcessDpiAwarenessContext(") && !Starts("EnableNonClientDpiScaling()");
 #ifndef Q_OS_WIN
     Shown = Shown && !TWaylandBuffers::OwnWarning(Message.Text);
 #endif

@@ -27,6 +27,9 @@ public:
         const TPluginFile& PluginFile = {});
     // The line for a display that went away while Qt started on it.
     static std::string LostLine(const std::string& Text, const std::string& WaylandDisplay);
+    // The line for a platform plugin (Platform) that found no screen, from
+    // what it said on the way.
+    static std::string NoScreenLine(const std::vector<TMessage>& Messages, const std::string& Platform);
     // Shown after a start-up that succeeded: all but a warning about nothing
     // the user has to fix.
     static bool WorthShowing(const TMessage& Message);

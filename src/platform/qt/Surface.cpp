@@ -33,7 +33,8 @@ protected:
     {
         if (!Surface_->Control())
             return;
-        TPainter Painter(this);
+        QPainter OnWidget(this);
+        TQtPainter Painter(OnWidget);
         TLMessage Message { LM_PAINTLANDINGFRAME };
         Message.Painter = &Painter;
         Message.Origin = { -x(), -y() };
@@ -92,7 +93,8 @@ void TSurface::paintEvent(QPaintEvent* Event)
 {
     if (!Control())
         return;
-    TPainter Painter(this);
+    QPainter OnWidget(this);
+    TQtPainter Painter(OnWidget);
     TLMessage Message { LM_PAINT };
     Message.Painter = &Painter;
     Message.Rect = FromQRect(Event->rect());

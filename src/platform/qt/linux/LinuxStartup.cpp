@@ -1,5 +1,6 @@
 #include "LinuxStartup.h"
 
+#include "../../StartupChecks.h"
 #include "../../StartupDeadline.h"
 #include "../../StartupFailure.h"
 
@@ -22,6 +23,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 namespace {
 
@@ -194,6 +196,10 @@ void TLinuxStartup::CheckCompositor(TStartupDeadline& Deadline)
     // Qt says what it tried.
     if (Name.front() != '/')
         return;
+    // A path too long for a socket cannot be reached: Qt says so once, and
+    // goes on to X11.
+    if (Name.size() >= sizeof(sockaddr_un::sun_path))
+        return;
     wl_display* Connection = wl_display_connect(nullptr);
     if (!Connection)
         return;
@@ -213,23 +219,25 @@ bool TLinuxStartup::CompositorDrawsFrames()
 int TLinuxStartup::ThreadsFor(int Free, int Ideal)
 {
     // Left for what the program opens later: the accessibility bus, the
-    // pipes to start the web browser, a font file being read.
-    constexpr int Reserve = 6;
+    // pipes to start the web browser, a font file being read, and the
+    // start-up deadline's own connection to the display.
+    constexpr int Reserve = 7;
     return std::clamp(Free - Reserve, 1, std::max(Ideal, 1));
 }
 
-void TLinuxStartup::FitThreadsToDescriptors()
+// A new descriptor takes the lowest number free under the limit; one
+// inherited above it takes none of those. -1 where the limit is none to
+// speak of.
+int TLinuxStartup::FreeDescriptors()
 {
     rlimit Limit {};
     if (getrlimit(RLIMIT_NOFILE, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY || Limit.rlim_cur > 65536)
-        return;
-    // A new descriptor takes the lowest number free under the limit; one
-    // inherited above it takes none of those.
+        return -1;
     const int Below = static_cast<int>(Limit.rlim_cur);
     int Taken = 0;
     DIR* Fds = opendir("/proc/self/fd");
     if (!Fds)
-        return;
+        return -1;
     const int Own = dirfd(Fds);
     while (const dirent* Entry = readdir(Fds)) {
         int Fd = -1;
@@ -238,8 +246,23 @@ void TLinuxStartup::FitThreadsToDescriptors()
             ++Taken;
     }
     closedir(Fds);
+    return Below - Taken;
+}
+
+void TLinuxStartup::RequireDescriptors()
+{
+    if (const std::string Line = TStartupChecks::DescriptorFault(FreeDescriptors(), TriesWayland(std::getenv));
+        !Line.empty())
+        TStartupFailure::Fail(Line);
+}
+
+void TLinuxStartup::FitThreadsToDescriptors()
+{
+    const int Free = FreeDescriptors();
+    if (Free < 0)
+        return;
     QThreadPool* Pool = QThreadPool::globalInstance();
-    const int Fit = ThreadsFor(Below - Taken, Pool->maxThreadCount());
+    const int Fit = ThreadsFor(Free, Pool->maxThreadCount());
     if (Fit < Pool->maxThreadCount())
         Pool->setMaxThreadCount(Fit);
 }

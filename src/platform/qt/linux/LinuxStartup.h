@@ -33,6 +33,11 @@ public:
     // windows. False where it was not asked.
     static bool CompositorDrawsFrames();
 
+    // Before Qt starts: the descriptors free are enough for Qt's threads to
+    // reach the window (StartupChecks::DescriptorFault).
+    static void RequireDescriptors();
+    // The descriptors free under the limit; -1 for no limit to speak of.
+    static int FreeDescriptors();
     // With the application object made: Qt's painting threads, one file
     // descriptor each, are no more than the descriptors left allow.
     static void FitThreadsToDescriptors();
