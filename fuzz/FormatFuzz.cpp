@@ -7,7 +7,9 @@
 // As in the program, the widgetset is in place before the layer runs.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    new TInterfaces;
+    // Kept for the life of the process, as the application is.
+    static TInterfaces* const Widgets = new TInterfaces;
+    (void)Widgets;
     return 0;
 }
 

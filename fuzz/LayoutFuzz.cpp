@@ -10,7 +10,9 @@ extern "C" int LLVMFuzzerInitialize(int* Argc, char*** Argv)
 {
     // Forms are widgets; the offscreen platform needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    new TInterfaces;
+    // Kept for the life of the process, as the application is.
+    static TInterfaces* const Widgets = new TInterfaces;
+    (void)Widgets;
     new QApplication(*Argc, *Argv);
     return 0;
 }

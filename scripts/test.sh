@@ -80,8 +80,11 @@ with_sanitizers() {
         "$@"
 }
 
+# Not the start-up's limits: AddressSanitizer reserves far more address
+# space than an address-space limit leaves, so that check starts the
+# release build only.
 test_sanitized() {
-    with_sanitizers run_tests build-asan -L '^(platform|app|cli)$'
+    with_sanitizers run_tests build-asan -L '^(platform|app|cli)$' -E '^cli_startup_x11$'
 }
 
 # The window's first look and the firing runs once more, with the sanitizer

@@ -190,14 +190,17 @@ void TForm1::CycleTimerTimer(TObject*)
     SumOn += NbrOn;
     Average = { SumOn, CycleCount };
     AvgLbl->SetCaption(Format("Avg. Nbr. On: %5.2f", { Average }));
-    // What a sighted user sees change, said in one breath. A cycle a second
-    // is faster than it can be heard, so the listener hears the newest one
-    // each time they can; the focused nozzle's own switch, and the last of a
-    // run, which nothing newer would follow, at once.
-    const bool Last = CloseHeld || (!Held.empty() && Held.back() == THeld::Stop);
-    AnnounceLatest(Format("Nozzle %s %s, average %.2f",
-                          { Nozzle->IdText(), std::string(Nozzle->IsOn ? "firing" : "idle"), Average }),
-                   Nozzle->Focused() || Last);
+    // What a sighted user sees change, said in one breath, as often as the
+    // listener can hear it. The focused nozzle is read by the screen reader
+    // itself as it switches, which names it: its new state and the average
+    // follow.
+    TLatestNews News;
+    const std::string State = Format("%s, average %.2f", { std::string(Nozzle->IsOn ? "firing" : "idle"), Average });
+    News.Text = "Nozzle " + Nozzle->IdText() + " " + State;
+    News.About = Nozzle;
+    News.FocusedText = State;
+    News.Last = CloseHeld || (!Held.empty() && Held.back() == THeld::Stop);
+    AnnounceLatest(News);
     if (CloseHeld) {
         // A close outranks the Starts and Stops held with it: applied in turn
         // they could keep the window open one cycle each.

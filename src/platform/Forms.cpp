@@ -120,25 +120,76 @@ void TScrollingWinControl::RealignWhileHidden()
     Realign();
 }
 
-// A screen reader stops speaking at every key the user presses, so what the
-// window announced before can no longer keep the listener busy. The watch
-// hears each key of the window first, before a drag may take it.
-class TForm::TKeyWatch : public TMessageHook {
+namespace {
+
+// Orca reads a line of the text box at a line's caret move, and at say-all's
+// start: about this long, for the window cannot see where the caret lands
+// before the box has moved it.
+const std::string TextLine = "a line of the text box about as long as most";
+
+bool HasFocus(const TControl* Control)
+{
+    if (auto* G = dynamic_cast<const TGraphicControl*>(Control))
+        return G->Focused();
+    if (auto* W = dynamic_cast<const TWinControl*>(Control))
+        return W->Focused();
+    return false;
+}
+
+bool InTextBox()
+{
+    TWSControls* WS = TWSControls::Current();
+    return WS && dynamic_cast<TMemo*>(WS->FocusedControl()) != nullptr;
+}
+
+} // namespace
+
+// A screen reader stops speaking at every key the user presses and every
+// click, and answers a key with what it does: the key's name, the control
+// that takes the focus, the text box's line the caret moves to. The watch
+// hears each message of the window first, before a drag may take it.
+class TForm::TListenerWatch : public TMessageHook {
 public:
-    explicit TKeyWatch(TForm* Form) : TMessageHook(hsScreenReader), Form_(Form) { }
+    explicit TListenerWatch(TForm* Form) : TMessageHook(hsScreenReader), Form_(Form) { }
 
     void HookMessage(TControl* Target, TLMessage& Message) override
     {
-        if (Message.Msg != LM_KEYDOWN || !Target)
+        if (!Target
+            || (Message.Msg != LM_KEYDOWN && Message.Msg != LM_MOUSEDOWN && Message.Msg != LM_CLICK
+                && Message.Msg != LM_SETFOCUS))
             return;
         TControl* Top = Target;
         while (Top->Parent())
             Top = Top->Parent();
         if (Top != Form_)
             return;
-        const std::int64_t Now = TTimerClock::Current().Now();
-        Form_->HeardBy_ = std::min(Form_->HeardBy_, Now);
-        Form_->LatestFrom_ = std::min(Form_->LatestFrom_, Now);
+        TSpeechPacing& Pacing = Form_->Pacing_;
+        switch (Message.Msg) {
+        case LM_KEYDOWN:
+            // In the text box the listener reads what the key moved to; a
+            // line given them now would be cut by their next key unheard.
+            if (dynamic_cast<TMemo*>(Target)) {
+                Pacing.Answered(Message.Key == vkLeft || Message.Key == vkRight ? std::string("letter") : TextLine);
+                break;
+            }
+            // Elsewhere it only names the key, or reads the control the
+            // focus goes to (LM_SETFOCUS).
+            Pacing.Interrupted();
+            break;
+        // A button hears of its press only as its click.
+        case LM_MOUSEDOWN:
+        case LM_CLICK: Pacing.Interrupted(); break;
+        // The screen reader stops to read what takes the focus.
+        case LM_SETFOCUS:
+            if (dynamic_cast<TMemo*>(Target)) {
+                Pacing.Answered(TextLine);
+                break;
+            }
+            Pacing.Interrupted();
+            Pacing.ReaderSays(Target->AccessibleName());
+            break;
+        default: break;
+        }
     }
 
 private:
@@ -147,7 +198,7 @@ private:
 
 TForm::TForm(TComponent* AOwner)
     : TScrollingWinControl(AOwner, TWSForms::Current()->CreateForm(this))
-    , KeyWatch_(std::make_unique<TKeyWatch>(this))
+    , ListenerWatch_(std::make_unique<TListenerWatch>(this))
 {
     Font()->SetColor(clWindowText);
 }
@@ -269,52 +320,10 @@ void TForm::Closed()
         Application->FormClosed(this);
 }
 
-namespace {
-
-// A person's speaking rate, as screen reader users commonly set their voice.
-constexpr std::int64_t WordMilliseconds = 60000 / 180;
-
-// How long a listener takes to hear Text spoken, with the role a screen
-// reader says before an announcement. A number with a decimal part is read
-// digit by digit after the separator ("zero point six seven"), one of three
-// digits or more in as many words ("three hundred seventy nine").
-std::int64_t SpokenMilliseconds(const std::string& Text)
-{
-    std::int64_t Words = 1;
-    std::size_t At = 0;
-    while (At < Text.size()) {
-        const std::size_t Begin = Text.find_first_not_of(' ', At);
-        if (Begin == std::string::npos)
-            break;
-        std::size_t End = Text.find(' ', Begin);
-        if (End == std::string::npos)
-            End = Text.size();
-        const std::string Word = Text.substr(Begin, End - Begin);
-        std::size_t Digits = 0;
-        bool Decimal = false;
-        for (std::size_t I = 0; I < Word.size(); ++I) {
-            if (Word[I] >= '0' && Word[I] <= '9')
-                ++Digits;
-            else if ((Word[I] == '.' || Word[I] == ',') && Digits > 0 && I + 1 < Word.size() && Word[I + 1] >= '0'
-                     && Word[I + 1] <= '9')
-                Decimal = true;
-        }
-        Words += Decimal ? 4 : Digits >= 3 ? 3 : 1;
-        At = End;
-    }
-    return Words * WordMilliseconds;
-}
-
-} // namespace
-
 bool TForm::Speak(const std::string& Text)
 {
     TAccessibleService* Accessible = TAccessibleService::Current();
-    if (!Accessible || !Accessible->Announce(this, Text))
-        return false;
-    const std::int64_t Now = TTimerClock::Current().Now();
-    HeardBy_ = std::max(HeardBy_, Now) + SpokenMilliseconds(Text);
-    return true;
+    return Accessible && Accessible->Announce(this, Text);
 }
 
 void TForm::Announce(const std::string& Text)
@@ -322,7 +331,8 @@ void TForm::Announce(const std::string& Text)
     AwaitingRest_.clear();
     if (RestTimer_)
         RestTimer_->SetEnabled(false);
-    Speak(Text);
+    if (Speak(Text))
+        Pacing_.Announced(Text);
 }
 
 // Long enough to span the repeat of a held key, short enough to follow a
@@ -348,39 +358,22 @@ void TForm::RestTimerFired(TObject*)
     Announce(std::exchange(AwaitingRest_, {}));
 }
 
-void TForm::AnnounceLatest(const std::string& Text, bool AtOnce)
+void TForm::AnnounceLatest(const TLatestNews& News)
 {
-    const std::int64_t Now = TTimerClock::Current().Now();
-    const std::int64_t From = std::max(HeardBy_, LatestFrom_);
-    if (AtOnce || Now >= From) {
-        Latest_.clear();
-        if (Pace_)
-            Pace_->SetEnabled(false);
-        const std::int64_t Before = std::max(HeardBy_, Now);
-        // Spoken out of turn, or unheard, as in a window that is not active,
-        // it takes none of the listener's time to themselves. A listener in a
-        // text box is reading it, line after line, and is left three times
-        // as long.
-        TWSControls* WS = TWSControls::Current();
-        const bool Reading = WS && dynamic_cast<TMemo*>(WS->FocusedControl()) != nullptr;
-        LatestFrom_ = Speak(Text) && !AtOnce ? HeardBy_ + (HeardBy_ - Before) * (Reading ? 3 : 1) : HeardBy_;
+    TSpeechPacing::TSwitch Switch;
+    Switch.Last = News.Last;
+    Switch.Reading = InTextBox();
+    Switch.Awaiting = !AwaitingRest_.empty();
+    const bool Focused = News.About && HasFocus(News.About);
+    if (Focused)
+        Switch.ReaderSays = News.About->AccessibleName();
+    if (!Pacing_.Due(Switch))
         return;
-    }
-    Latest_ = Text;
-    if (!Pace_) {
-        Pace_ = std::make_unique<TTimer>(nullptr);
-        Pace_->OnTimer = TNotifyEvent(this, &TForm::LatestTimer);
-    }
-    Pace_->SetEnabled(false);
-    Pace_->SetInterval(static_cast<int>(From - Now));
-    Pace_->SetEnabled(true);
-}
-
-void TForm::LatestTimer(TObject*)
-{
-    Pace_->SetEnabled(false);
-    if (!Latest_.empty())
-        AnnounceLatest(std::exchange(Latest_, {}));
+    const std::string& Line = Focused ? News.FocusedText : News.Text;
+    // Unheard, as in a window that is not active, it takes none of the
+    // listener's time.
+    if (!Line.empty() && Speak(Line))
+        Pacing_.Told(Line, Switch);
 }
 
 void TForm::Activated()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controls.h"
+#include "SpeechPacing.h"
 
-#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -83,16 +83,24 @@ public:
     // of changes, a screen reader speaks only where it came to rest. Only
     // Announce drops it.
     void AnnounceWhenSettled(const std::string& Text);
-    // For news that comes faster than a listener can hear it, such as a state
-    // that changes every second. A screen reader queues what it is given, so
-    // Text waits until what was announced before can have been heard at a
-    // person's speaking rate, and the listener has had as long again to
-    // themselves (three times as long in a text box), to read the window's
-    // own words; a newer Text given
-    // meanwhile takes the place of the one waiting, so what the screen reader
-    // begins to say is never old. With AtOnce it is spoken now, in place of
-    // the one waiting, and the next may follow once it can have been heard.
-    void AnnounceLatest(const std::string& Text, bool AtOnce = false);
+    // News that comes faster than a listener can hear it, such as a state
+    // that changes every second.
+    struct TLatestNews {
+        std::string Text;
+        // The control the news is about. While it has the focus the screen
+        // reader reads it of its own accord as it changes, and FocusedText,
+        // what that reading leaves out, is said after it in place of Text.
+        const TControl* About = nullptr;
+        std::string FocusedText;
+        // Nothing newer follows.
+        bool Last = false;
+    };
+    // A screen reader queues what it is given, so news is spoken only when
+    // the listener can have heard what they were told before, at a slow
+    // voice, and has had as long again to themselves; otherwise it is
+    // dropped, for newer news follows. The last news is spoken at once, and
+    // the newest at least every 15 s (see TSpeechPacing).
+    void AnnounceLatest(const TLatestNews& News);
 
     TNotifyEvent OnActivate;
     TCloseQueryEvent OnCloseQuery;
@@ -102,8 +110,8 @@ public:
     void WindowProc(TLMessage& Message) override;
 
 private:
-    class TKeyWatch;
-    friend class TKeyWatch;
+    class TListenerWatch;
+    friend class TListenerWatch;
 
     TFormHandle* Window() const;
     void Activated();
@@ -111,8 +119,7 @@ private:
     void Closed();
     bool CloseQuery();
     void RestTimerFired(TObject* Sender);
-    void LatestTimer(TObject* Sender);
-    // Hands Text to the screen reader and counts the time it takes to hear.
+    // Hands Text to the screen reader; true when it took it.
     bool Speak(const std::string& Text);
     void ApplyNormalGeometry();
 
@@ -122,13 +129,8 @@ private:
     int ClientHeight_ = 0;
     std::unique_ptr<TTimer> RestTimer_;
     std::string AwaitingRest_;
-    // On the timers' clock: when what was announced can have been heard, and
-    // when the next of AnnounceLatest may be.
-    std::int64_t HeardBy_ = 0;
-    std::int64_t LatestFrom_ = 0;
-    std::unique_ptr<TTimer> Pace_;
-    std::string Latest_;
-    std::unique_ptr<TKeyWatch> KeyWatch_;
+    TSpeechPacing Pacing_;
+    std::unique_ptr<TListenerWatch> ListenerWatch_;
 };
 
 // The application: it creates the forms, runs the event loop and ends when

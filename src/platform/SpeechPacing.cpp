@@ -63,9 +63,18 @@ void TSpeechPacing::ReaderSays(const std::string& Text)
     Hear(Text);
 }
 
+void TSpeechPacing::Cut(std::int64_t At)
+{
+    // A line the screen reader had not begun when it stopped was never
+    // heard: the newest state is owed since the line before.
+    if (At < LastLineBegins_)
+        LastLineAt_ = LineBeforeAt_;
+}
+
 void TSpeechPacing::Interrupted()
 {
     const std::int64_t At = Now();
+    Cut(At);
     HeardBy_ = std::min(HeardBy_, At);
     NextLineFrom_ = std::min(NextLineFrom_, At);
     ReadingUntil_ = std::min(ReadingUntil_, At);
@@ -75,33 +84,50 @@ void TSpeechPacing::Answered(const std::string& Answer)
 {
     // What was queued is cut, and the answer is said in its place; a line
     // given before the listener's next key would be cut again unheard.
+    Cut(Now());
     HeardBy_ = Now();
     Hear(Answer);
     ReadingUntil_ = HeardBy_ + ReadingOnMilliseconds;
     NextLineFrom_ = ReadingUntil_;
 }
 
-bool TSpeechPacing::Switched(const std::string& Line, const TSwitch& Switch)
+bool TSpeechPacing::Due(const TSwitch& Switch)
 {
     const std::int64_t At = Now();
-    if (!InRun_) {
+    // A run's first switch is news, as its last is: nothing was said of the
+    // run before it.
+    const bool First = !InRun_;
+    if (First) {
         InRun_ = true;
         LastLineAt_ = At;
     }
     if (Switch.Last)
         InRun_ = false;
-    if (!Switch.ReaderSays.empty()) {
+    // Whether the listener is free is as it was before the screen reader's
+    // own words, which say the switch happened: its line follows them.
+    const bool Free = At >= std::max(HeardBy_, NextLineFrom_) || (First && At >= ReadingUntil_);
+    const bool Waited = At - LastLineAt_ >= NewestMilliseconds && HeardBy_ - At <= QueuedMilliseconds;
+    if (!Switch.ReaderSays.empty())
         ReaderSays(Switch.ReaderSays);
-        return false;
-    }
-    const bool Free = At >= std::max(HeardBy_, NextLineFrom_);
-    const bool Waited = At - LastLineAt_ >= NewestMilliseconds && At >= ReadingUntil_;
-    if (!Switch.Last && !Free && !Waited)
-        return false;
+    return Switch.Last || ((Free || Waited) && !Switch.Awaiting);
+}
+
+void TSpeechPacing::Told(const std::string& Line, const TSwitch& Switch)
+{
+    const std::int64_t At = Now();
     const std::int64_t Before = std::max(HeardBy_, At);
     Hear(Line);
     // The last line leaves no time to themselves: nothing follows it.
     NextLineFrom_ = Switch.Last ? HeardBy_ : HeardBy_ + (HeardBy_ - Before) * (Switch.Reading ? 3 : 1);
+    LineBeforeAt_ = LastLineAt_;
     LastLineAt_ = At;
+    LastLineBegins_ = Before;
+}
+
+bool TSpeechPacing::Switched(const std::string& Line, const TSwitch& Switch)
+{
+    if (!Due(Switch))
+        return false;
+    Told(Line, Switch);
     return true;
 }

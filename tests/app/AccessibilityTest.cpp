@@ -167,7 +167,7 @@ TEST_F(ScreenReader, EachCycleIsSpokenAsTheNozzleItsNewStateAndTheAverage)
     const char Separator = DecimalSeparator();
     SetDecimalSeparator(',');
     std::vector<QString> Spoken;
-    for (int I = 0; I < 10 && Spoken.empty(); ++I) {
+    for (int I = 0; I < 12 && Spoken.empty(); ++I) {
         WaitOneCycle();
         Spoken = Events.TakeSpoken();
     }
@@ -177,12 +177,13 @@ TEST_F(ScreenReader, EachCycleIsSpokenAsTheNozzleItsNewStateAndTheAverage)
     SetDecimalSeparator(Separator);
 }
 
-// A screen reader queues what it is given and speaks a cycle's words in about
-// three seconds; a cycle a second would leave the listener further behind
-// with every second. What is spoken is the newest cycle each time, no sooner
-// than the one before can have been heard and the listener has had as long
-// again to themselves, and no later than a cycle after that.
-TEST_F(ScreenReader, ARunIsSpokenAsFastAsItCanBeHeardAlwaysItsNewestCycle)
+// A screen reader queues what it is given; a cycle's words take five seconds
+// at a slow voice, and a cycle a second would leave the listener further
+// behind with every second. What is spoken is the newest cycle each time, no
+// sooner than the one before can have been heard at that voice and the
+// listener has had as long again to themselves, and no later than a cycle
+// after that.
+TEST_F(ScreenReader, ARunIsSpokenAsFastAsASlowVoiceCanSayItAlwaysItsNewestCycle)
 {
     TAccessibleEvents Events;
     Form->StartBtnClick(Form->StartBtn);
@@ -203,47 +204,78 @@ TEST_F(ScreenReader, ARunIsSpokenAsFastAsItCanBeHeardAlwaysItsNewestCycle)
         EXPECT_TRUE(Spoken[0].endsWith(Shown()) || Spoken[0].endsWith(Before))
             << Spoken[0].toStdString() << " is not the newest cycle, whose label reads " << Average();
         // "Nozzle 9 firing, average 0.67" with the role said before it: nine
-        // words, three seconds, and three more to the listener.
+        // words, 5.4 s at 100 words a minute, and as long again.
         if (Last >= 0) {
-            EXPECT_GE(Clock.Now() - Last, 6000) << "at " << Clock.Now() << " ms";
-            EXPECT_LE(Clock.Now() - Last, 7000) << "at " << Clock.Now() << " ms";
+            EXPECT_GE(Clock.Now() - Last, 10800) << "at " << Clock.Now() << " ms";
+            EXPECT_LE(Clock.Now() - Last, 11800) << "at " << Clock.Now() << " ms";
         }
         Last = Clock.Now();
     }
-    EXPECT_GE(Heard, 9) << "in a minute";
+    EXPECT_GE(Heard, 5) << "in a minute";
 }
 
-TEST_F(ScreenReader, TheFocusedNozzlesOwnSwitchIsSpokenAtOnce)
+// The screen reader reads the focused nozzle as it switches, naming it: the
+// window adds only its state and the average, once the listener is free.
+TEST_F(ScreenReader, TheFocusedNozzlesSwitchIsNamedOnceByTheScreenReaderAndItsStateAdded)
 {
     TAccessibleEvents Events;
     Nozzle(1)->SetFocus();
     Form->StartBtnClick(Form->StartBtn);
     WaitOneCycle();
-    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 firing, average 1.00" });
+    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "firing, average 1.00" }) << "the run's first switch";
     WaitOneCycle();
-    EXPECT_EQ(Events.TakeSpoken(), std::vector<QString> { "Nozzle 1 idle, average 0.50" })
-        << "though the cycle before cannot have been heard yet";
-    WaitOneCycle();
-    EXPECT_TRUE(Events.TakeSpoken().empty()) << "nozzle 9 waits its turn";
+    EXPECT_TRUE(Events.TakeSpoken().empty()) << "the reading alone, while the listener hears the first";
+    for (int I = 0; I < 30; ++I) {
+        WaitOneCycle();
+        for (const QString& Line : Events.TakeSpoken())
+            EXPECT_FALSE(Line.startsWith("Nozzle 1 ")) << "the focused nozzle named twice: " << Line.toStdString();
+    }
 }
 
-// Say-all reads the text box a line at a time, about seven words, and the
-// run leaves it three lines in any twelve seconds.
+// Say-all and the caret read the text box a line at a time: the run leaves
+// its reader a line only as often as they must hear the newest state.
 TEST_F(ScreenReader, WhileTheTextBoxHasTheFocusTheRunLeavesItsReaderMoreTime)
 {
     TAccessibleEvents Events;
     WidgetOf(Form->Memo1)->setFocus();
     Form->StartBtnClick(Form->StartBtn);
     std::vector<std::int64_t> At;
-    for (int Step = 0; Step < 400; ++Step) {
+    for (int Step = 0; Step < 500; ++Step) {
         Clock.Advance(100);
         QCoreApplication::processEvents();
         if (!Events.TakeSpoken().empty())
             At.push_back(Clock.Now());
     }
     ASSERT_GE(At.size(), 3u);
-    for (std::size_t I = 1; I < At.size(); ++I)
+    // Three times as long as a line takes is more than the 12 s after which
+    // the newest state is given anyway.
+    for (std::size_t I = 1; I < At.size(); ++I) {
         EXPECT_GE(At[I] - At[I - 1], 12000);
+        EXPECT_LE(At[I] - At[I - 1], 13000);
+    }
+}
+
+// Each caret move in the text box is answered by the screen reader with the
+// letter or the line it comes to: a cycle line given after it would be cut
+// unheard by the next key, so only the newest state every 12 s is.
+TEST_F(ScreenReader, CaretMovesInTheTextBoxKeepTheListenerReading)
+{
+    TAccessibleEvents Events;
+    WidgetOf(Form->Memo1)->setFocus();
+    Form->StartBtnClick(Form->StartBtn);
+    std::vector<std::int64_t> At;
+    for (int Key = 0; Key < 22; ++Key) {
+        QTest::keyClick(WidgetOf(Form->Memo1), Key % 4 == 3 ? Qt::Key_Down : Qt::Key_Right);
+        for (int Step = 0; Step < 12; ++Step) {
+            Clock.Advance(100);
+            QCoreApplication::processEvents();
+            if (!Events.TakeSpoken().empty())
+                At.push_back(Clock.Now());
+        }
+    }
+    ASSERT_EQ(At.size(), 2u) << "in 26 s of caret moves";
+    EXPECT_GE(At[1] - At[0], 12000);
+    EXPECT_LE(At[1] - At[0], 13000);
 }
 
 // A screen reader stops speaking at a key press: the listener is free again.

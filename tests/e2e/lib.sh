@@ -481,3 +481,22 @@ e2e_describe() {
         echo "$1"
     fi
 }
+
+# e2e_system_user NAME: a system user of that name, with no home and no
+# shell, made unless it is there; for what must not run as root.
+e2e_system_user() {
+    id -u "$1" >/dev/null 2>&1 && return 0
+    # Another run may be creating it at the same moment.
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
+        "$1" >"$E2E_TMP/useradd.log" 2>&1 \
+        || id -u "$1" >/dev/null 2>&1 \
+        || e2e_fail "cannot create the user $1"
+}
+
+# For scripts that run a table of cases and report each failure, then fail
+# once at the end: fail MESSAGE counts one against the case in $Case.
+Failures=0
+fail() {
+    echo "FAIL ($Case): $*" >&2
+    Failures=$((Failures + 1))
+}

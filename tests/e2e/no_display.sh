@@ -9,12 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 Binary="${1:-${JETTORA_BIN:-}}"
 [[ -x "$Binary" ]] || e2e_fail "set JETTORA_BIN or pass the binary"
 
-Failures=0
-
-fail() {
-    echo "FAIL ($Case): $*" >&2
-    Failures=$((Failures + 1))
-}
 
 # Every case ends within this many seconds, or within Within where it is set.
 Within=30

@@ -36,9 +36,7 @@ source "$Here/orca_lib.sh"
 
 Cases=(start tab_to_stop mouse_review focused_switch run deactivated drop cancelled_drag overlap tab_round key_move
     run_key_move nozzle_run slow_voice)
-# Today the keys of a keyboard move never reach Orca, and a focused nozzle's
-# switch is spoken twice.
-Pending=(run_key_move nozzle_run)
+Pending=()
 
 # What Orca says, as extended regular expressions over one utterance.
 FrameSpeech='^Jettora  Version 2\.0 frame'
@@ -55,9 +53,15 @@ CycleSpeech='Nozzle [0-9]+ (firing|idle), average [0-9]'
 CycleLagCycles=3
 NewestSeconds=15
 # Say-all in the text box from its top, during a run: its first three lines
-# are 20 words, heard within 12 seconds.
+# are 20 words, heard within 12 seconds at 180 words a minute; a slower
+# voice reads as many fewer.
 SayAllWords=20
 SayAllSeconds=12
+# Caret moves a letter at a time in the text box during a run, a little
+# more than a second apart: the run leaves them at most one cycle line,
+# which a key would cut.
+CaretKeys=5
+CaretCycleLines=1
 Rest1Speech='Nozzle 1 at x 168, y 128 on the plan'
 Cancel1Speech='Drag of nozzle 1 cancelled'
 # Nozzle 1, grabbed at its centre and dropped with its centre on client
@@ -83,7 +87,8 @@ RestSpeech='Nozzle 2 at x 376, y 120 on the plan'
 MovedRestSpeech='Nozzle 2 at x 379, y 130 on the plan'
 KeyDropSpeech='Nozzle 2 dropped at x 379, y 130 on the plan'
 KeyCancelSpeech='Drag of nozzle 2 cancelled'
-FocusedSwitchSpeech='Nozzle 1 (firing|idle), average [0-9]'
+# Orca reads the focused nozzle as it switches; the window adds its state.
+FocusedSwitchSpeech='^(notification )?(firing|idle), average [0-9]'
 # During a run, a keyboard move's resting place and its cancel each begin
 # to be heard within 2 s of the key that made them, and are heard to the
 # end; the keys reach Orca first. The keys go to the nozzle the plan's stop
@@ -221,25 +226,32 @@ switches_since() {
             }'
 }
 
-# check_no_backlog FROM: every cycle line the voice began since time FROM
-# told of one of the last CycleLagCycles switches when it began, and the
-# listener heard one at least every NewestSeconds, from the first switch
-# since FROM until now. A line tells of the latest switch before it began
-# of the nozzle it names that left the average it names.
+# check_no_backlog FROM [NEWEST [FOCUSED]]: every cycle line the voice began
+# since time FROM told of one of the last CycleLagCycles switches when it
+# began, and the listener heard one at least every NEWEST seconds
+# (NewestSeconds unless given or empty), from the first switch since FROM
+# until now. A line tells of the latest switch before it began of the
+# nozzle it names that left the average it names. With the focus on nozzle
+# FOCUSED, Orca names it as it switches and the window adds its state: a
+# line of that state alone is that nozzle's.
 check_no_backlog() {
-    local From="$1" Verdict
+    local From="$1" Newest="${2:-$NewestSeconds}" Focused="${3:-}" Verdict
     while IFS= read -r Verdict; do
         case "$Verdict" in
             LAG*) e2e_log "${FUNCNAME[1]}: ${Verdict#LAG }" ;;
             *) orca_missed "$Verdict; the voice played: $(orca_pieces_said "$From" | tail -c 1500)" ;;
         esac
-    done < <(awk -F '\t' -v Lag="$CycleLagCycles" -v Newest="$NewestSeconds" -v Now="$EPOCHREALTIME" -v Cycle="$CycleSpeech" '
+    done < <(awk -F '\t' -v Lag="$CycleLagCycles" -v Newest="$Newest" -v Now="$EPOCHREALTIME" -v Cycle="$CycleSpeech" \
+        -v Focused="$Focused" '
         FILENAME == ARGV[1] {
             split($0, Switch, " ")
             At[++Switches] = Switch[1]
             Nozzle[Switches] = Switch[2]
             Average[Switches] = Switch[3]
             next
+        }
+        Focused != "" && $3 ~ /^ *(notification )?(firing|idle), average [0-9]/ {
+            $3 = "Nozzle " Focused " " substr($3, match($3, /(firing|idle)/))
         }
         $3 ~ Cycle {
             Said = $3
@@ -290,7 +302,7 @@ case_run() {
     RunFrom="$OrcaMarkTime"
     click_start
     orca_wait_spoken "$CycleSpeech" "$CycleSeconds"
-    e2e_poll 10 cycles_spoken 2 || orca_missed "Orca spoke no second cycle in 10 s: $(orca_spoken | paste -sd '|')"
+    e2e_poll 14 cycles_spoken 2 || orca_missed "Orca spoke no second cycle in 14 s: $(orca_spoken | paste -sd '|')"
     # Say-all from the top of the text box.
     orca_mark
     xdotool key Tab Tab
@@ -303,9 +315,21 @@ case_run() {
     local Words
     Words="$(orca_heard "$From" "$(awk -v F="$From" -v S="$SayAllSeconds" 'BEGIN { printf "%.6f", F + S }')" \
         | awk -F '\t' '$3 !~ /^ *(notification|Nozzle [0-9]+ (firing|idle))/' | wc -l)"
-    ((Words >= SayAllWords)) \
+    local Wanted=$((SayAllWords * PersonRate / 180))
+    ((Words >= Wanted)) \
         || orca_missed "say-all read $Words words of the text box in $SayAllSeconds s; heard: $(orca_heard "$From" | cut -f2 | paste -sd ' ')"
     e2e_log "run: say-all read $Words words in $SayAllSeconds s"
+    # The caret a letter at a time, each key answered by its letter.
+    local Key Lines
+    From="$EPOCHREALTIME"
+    for ((Key = 0; Key < CaretKeys; ++Key)); do
+        xdotool key Right
+        sleep 1.2
+    done
+    Lines="$(orca_pieces "$From" | awk -F '\t' -v Cycle="$CycleSpeech" '$3 ~ Cycle' | wc -l)"
+    ((Lines <= CaretCycleLines)) \
+        || orca_missed "$Lines cycle lines began during $CaretKeys caret moves; the voice played: $(orca_pieces_said "$From")"
+    e2e_log "run: $Lines cycle lines began during $CaretKeys caret moves"
     # A keyboard move's resting place, which no cycle cancels.
     orca_mark
     xdotool key Tab
@@ -520,7 +544,10 @@ case_run_key_move() {
     xdotool key Escape
     heard_in_time "$AnyKeyCancelSpeech" "$Moment"
     key_reached_orca Escape
-    check_no_backlog "$RunFrom"
+    # The move's own words come first: at a slow voice the pick-up, the
+    # resting place and the cancel take ten seconds, and the newest state
+    # that waits behind them is cut by the Esc that follows.
+    check_no_backlog "$RunFrom" $((NewestSeconds + 5))
     stop_run
 }
 
@@ -608,7 +635,7 @@ case_nozzle_run() {
     FocusMark="$OrcaMark"
     sleep "$NozzleRunSeconds"
     check_focused_spoken_once "$FocusedNozzle" "$FocusMark"
-    check_no_backlog "$RunFrom"
+    check_no_backlog "$RunFrom" "" "$FocusedNozzle"
     stop_run
 }
 

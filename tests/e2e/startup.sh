@@ -25,12 +25,7 @@ Binary="${JETTORA_BIN:-}"
 NoWindow="${JETTORA_NO_WINDOW:-}"
 Mode="${1:-x11}"
 
-Failures=0
 Left=()
-fail() {
-    echo "FAIL ($Case): $*" >&2
-    Failures=$((Failures + 1))
-}
 
 # due NAME: whether the case is run now; a pending one is named and left.
 due() {

@@ -44,12 +44,7 @@ e2e_sway_cleanup() {
 }
 
 e2e_sway_user() {
-    id -u "$E2E_SWAY_USER" >/dev/null 2>&1 && return 0
-    # Another run may be creating it at the same moment.
-    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
-        "$E2E_SWAY_USER" >"$E2E_TMP/useradd.log" 2>&1 \
-        || id -u "$E2E_SWAY_USER" >/dev/null 2>&1 \
-        || e2e_fail "cannot create the user $E2E_SWAY_USER that runs sway"
+    e2e_system_user "$E2E_SWAY_USER"
 }
 
 e2e_sway_ready() {
