@@ -247,12 +247,7 @@ TEST_F(KeyMove, TheScreenReaderHearsEveryKeyBeforeTheDragTakesItAndTheFormHearsN
         std::vector<TKeyCode> Heard;
         std::vector<bool> Dragging;
     } Listener;
-    std::vector<TKeyCode> FormKeys;
-    struct TFormKeys {
-        std::vector<TKeyCode>& Seen;
-        void KeyDown(TObject*, TKeyCode& Key, TShiftState) { Seen.push_back(Key); }
-    } Watcher { FormKeys };
-    Form->OnKeyDown = TKeyEvent(&Watcher, &TFormKeys::KeyDown);
+    WatchFormKeys();
 
     for (TKeyCode K : { vkRight, vkDown, vkEscape })
         EXPECT_TRUE(Key(K));

@@ -72,12 +72,7 @@ TEST_F(Focus, TheArrowsHomeAndEndGoThroughTheGraphicStopsAndOtherKeysGoOnToTheFo
         Boxes.push_back(new TBox(Form.get(), Bounds(10 + 30 * I, 10, 20, 20)));
     Boxes[2]->SetVisible(false);
     new TBox(Form.get(), Bounds(10, 40, 20, 20), false);
-    std::vector<TKeyCode> FormKeys;
-    struct TFormKeys {
-        std::vector<TKeyCode>& Seen;
-        void KeyDown(TObject*, TKeyCode& Key, TShiftState) { Seen.push_back(Key); }
-    } Watcher { FormKeys };
-    Form->OnKeyDown = TKeyEvent(&Watcher, &TFormKeys::KeyDown);
+    WatchFormKeys();
 
     EXPECT_FALSE(Key(vkRight)) << "a stop that has not the focus takes no arrows";
     Boxes[0]->SetFocus();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 // A graphic control with nothing of its own to show.
 class TBox : public TGraphicControl {
@@ -48,8 +49,16 @@ protected:
         return Message.Handled;
     }
 
+    // From now on the keys that reach the form's OnKeyDown, which no control
+    // took, are kept in FormKeys.
+    void WatchFormKeys() { Form->OnKeyDown = TKeyEvent(this, &LayerTest::FormKeyDown); }
+    std::vector<TKeyCode> FormKeys;
+
     static constexpr int Left = 100;
     static constexpr int Top = 50;
     TFakeWidgetSet WS;
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+
+private:
+    void FormKeyDown(TObject*, TKeyCode& Key, TShiftState) { FormKeys.push_back(Key); }
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -29,26 +30,24 @@ xcb_window_t RootOf(xcb_connection_t* C)
     return xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
 }
 
-// Asked of the server once in the process.
+// The atom of Name, as the server knows it; NONE when it does not answer.
+xcb_atom_t InternAtom(xcb_connection_t* C, std::string_view Name)
+{
+    TReply<xcb_intern_atom_reply_t> Reply(
+        xcb_intern_atom_reply(C, xcb_intern_atom(C, 1, Name.size(), Name.data()), nullptr));
+    return Reply ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// Each asked of the server once in the process.
 xcb_atom_t StackingAtom(xcb_connection_t* C)
 {
-    static xcb_atom_t Atom = [C] {
-        static const char Name[] = "_NET_CLIENT_LIST_STACKING";
-        TReply<xcb_intern_atom_reply_t> Reply(
-            xcb_intern_atom_reply(C, xcb_intern_atom(C, 1, sizeof Name - 1, Name), nullptr));
-        return Reply ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }();
+    static const xcb_atom_t Atom = InternAtom(C, "_NET_CLIENT_LIST_STACKING");
     return Atom;
 }
 
 xcb_atom_t FrameExtentsAtom(xcb_connection_t* C)
 {
-    static xcb_atom_t Atom = [C] {
-        static const char Name[] = "_NET_FRAME_EXTENTS";
-        TReply<xcb_intern_atom_reply_t> Reply(
-            xcb_intern_atom_reply(C, xcb_intern_atom(C, 1, sizeof Name - 1, Name), nullptr));
-        return Reply ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }();
+    static const xcb_atom_t Atom = InternAtom(C, "_NET_FRAME_EXTENTS");
     return Atom;
 }
 
